@@ -1,0 +1,33 @@
+// The three folders of the game: persistent data (per user), package data (installed assets), temporary cache.
+#pragma once
+#include <string>
+
+namespace engine {
+
+class Paths {
+public:
+    // Defaults: $XDG_DATA_HOME/brindle (or ~/.local/share/brindle), the assets folder beside the program
+    // (or the source tree's in a build), $XDG_CACHE_HOME/brindle. Environment overrides:
+    // BRINDLE_DATA_DIR, BRINDLE_ASSETS_DIR, BRINDLE_CACHE_DIR; the command line overrides those.
+    static const std::string& PersistentDataPath();
+    static const std::string& PackageDataPath();
+    static const std::string& TemporaryCachePath();
+    static void SetPersistentDataPath(const std::string& p);
+    static void SetPackageDataPath(const std::string& p);
+    static void SetTemporaryCachePath(const std::string& p);
+    // Creates the folder and its parents; false when it cannot.
+    static bool EnsureDir(const std::string& p);
+    // Path of the running program's folder.
+    static std::string ExecutableDir();
+};
+
+// Writes a whole file atomically: a temporary file beside it, flushed to disk, then renamed over it.
+// Returns false (and leaves the old file alone) when any step fails; error gets the reason.
+bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
+// Reads a whole file; false when it cannot be opened.
+bool ReadFile(const std::string& path, std::string& out);
+bool FileExists(const std::string& path);
+// Moves a damaged file aside under a dated name ("name.bad-YYYYMMDD-HHMMSS"); returns the new path or "".
+std::string KeepAside(const std::string& path);
+
+}  // namespace engine

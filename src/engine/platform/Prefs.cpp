@@ -1,0 +1,82 @@
+// Preferences are written through at once, atomically; a damaged file is kept aside and the store starts empty.
+#include "engine/platform/Prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace engine {
+namespace {
+using nlohmann::json;
+
+struct State {
+    json data = json::object();
+    bool loaded = false;
+    std::string path;
+};
+State& S() { static State s; return s; }
+
+void Load() {
+    State& s = S();
+    s.path = Prefs::FilePath();
+    s.loaded = true;
+    s.data = json::object();
+    std::string text;
+    if (!ReadFile(s.path, text)) return;
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        std::string aside = KeepAside(s.path);
+        Log::Error("Prefs Error -> damaged preference file, kept aside as " + (aside.empty() ? s.path : aside));
+        return;
+    }
+    // Keep only values of the three stored kinds.
+    for (auto& [k, v] : parsed.items())
+        if (v.is_number() || v.is_string()) s.data[k] = v;
+}
+
+json& Data() {
+    State& s = S();
+    if (!s.loaded || s.path != Prefs::FilePath()) Load();
+    return s.data;
+}
+
+void Save() {
+    std::string err;
+    if (!WriteFileAtomic(S().path, Data().dump(2) + "\n", &err)) Log::Error("Prefs Error -> " + err);
+}
+}  // namespace
+
+std::string Prefs::FilePath() { return Paths::PersistentDataPath() + "/prefs.json"; }
+
+int Prefs::GetInt(const std::string& key, int d) {
+    auto& j = Data();
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return d;
+    if (it->is_number_integer()) return it->get<int>();
+    return static_cast<int>(it->get<double>());
+}
+float Prefs::GetFloat(const std::string& key, float d) {
+    auto& j = Data();
+    auto it = j.find(key);
+    return it == j.end() || !it->is_number() ? d : it->get<float>();
+}
+std::string Prefs::GetString(const std::string& key, const std::string& d) {
+    auto& j = Data();
+    auto it = j.find(key);
+    return it == j.end() || !it->is_string() ? d : it->get<std::string>();
+}
+void Prefs::SetInt(const std::string& key, int v) { Data()[key] = v; Save(); }
+void Prefs::SetFloat(const std::string& key, float v) { Data()[key] = v; Save(); }
+void Prefs::SetString(const std::string& key, const std::string& v) { Data()[key] = v; Save(); }
+bool Prefs::HasKey(const std::string& key) { return Data().contains(key); }
+void Prefs::DeleteKey(const std::string& key) {
+    if (Data().erase(key)) Save();
+}
+void Prefs::DeleteAll() {
+    Data() = json::object();
+    Save();
+}
+void Prefs::Reload() { S().loaded = false; }
+
+}  // namespace engine
