@@ -19,7 +19,7 @@ struct Tween {
     TweenArgs args;
     std::function<void()> begin;           // reads start values
     std::function<void(float)> apply;      // eased progress in
-    float elapsed = 0;
+    double elapsed = 0;
     bool started = false;
     bool dead = false;
     bool forward = true;
@@ -149,9 +149,11 @@ void Tweens::Advance() {
     size_t n = s.tweens.size();
     for (size_t i = 0; i < n; ++i) {
         if (s.tweens[i].dead) continue;
-        float dt = s.tweens[i].args.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+        double dt = s.tweens[i].args.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
         s.tweens[i].elapsed += dt;
-        if (s.tweens[i].elapsed < s.tweens[i].args.delay) continue;
+        // Fixed steps of 1/60 s add up with rounding error: a tween of 0.5 s ends on frame 30, not 31.
+        constexpr double eps = 1e-5;
+        if (s.tweens[i].elapsed + eps < s.tweens[i].args.delay) continue;
         World::Guard("Tween", [&] {
             Tween& t = s.tweens[i];
             if (!t.started) {
@@ -162,7 +164,7 @@ void Tweens::Advance() {
         });
         if (s.tweens[i].dead) continue;
         Tween& t = s.tweens[i];
-        float run = t.elapsed - t.args.delay;
+        float run = static_cast<float>(std::max(0.0, t.elapsed - t.args.delay));
         float dur = t.args.time;
         bool finished = false;
         float p;
@@ -170,8 +172,8 @@ void Tweens::Advance() {
             p = 1;
             finished = t.args.loop == LoopType::None;
         } else if (t.args.loop == LoopType::None) {
-            p = run >= dur ? 1.f : run / dur;
-            finished = run >= dur;
+            finished = run + eps >= dur;
+            p = finished ? 1.f : run / dur;
         } else {
             float cycles = run / dur;
             int whole = static_cast<int>(cycles);
