@@ -1,0 +1,136 @@
+// The small value tree that the stream reader produces and the stream writer consumes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/nrbf/Format.h"
+
+namespace nrbf {
+
+// Any malformed, oversized or unexpected stream ends in this, never in a crash.
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Node;
+
+// A primitive value as its raw little-endian bits (integers zero-extended); Char and Decimal keep their text.
+struct Primitive {
+  PrimitiveType type = PrimitiveType::None;
+  uint64_t bits = 0;
+  std::string text;
+
+  static Primitive Bool(bool v) { return {PrimitiveType::Boolean, v ? 1u : 0u, {}}; }
+  static Primitive Int32(int32_t v) { return {PrimitiveType::Int32, static_cast<uint32_t>(v), {}}; }
+  static Primitive UInt32(uint32_t v) { return {PrimitiveType::UInt32, v, {}}; }
+  static Primitive Int64(int64_t v) { return {PrimitiveType::Int64, static_cast<uint64_t>(v), {}}; }
+  static Primitive UInt64(uint64_t v) { return {PrimitiveType::UInt64, v, {}}; }
+  static Primitive Single(float v);
+  static Primitive Double(double v);
+  static Primitive DateTime(uint64_t dateData) { return {PrimitiveType::DateTime, dateData, {}}; }
+
+  // Signed view of the bits with the sign of the wire type applied.
+  int64_t AsInt64() const;
+  float AsSingle() const;
+  double AsDouble() const;
+};
+
+struct Value {
+  enum class Kind : uint8_t { Null, Prim, Ref };
+  Kind kind = Kind::Null;
+  Primitive prim;
+  Node* node = nullptr;
+
+  static Value Null() { return {}; }
+  static Value Of(Primitive p) {
+    Value v;
+    v.kind = Kind::Prim;
+    v.prim = std::move(p);
+    return v;
+  }
+  static Value Ref(Node* n) {
+    Value v;
+    v.kind = n ? Kind::Ref : Kind::Null;
+    v.node = n;
+    return v;
+  }
+  bool IsNull() const { return kind == Kind::Null; }
+};
+
+struct MemberTypeInfo {
+  BinaryType binaryType = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::None;  // Primitive and PrimitiveArray
+  std::string className;                          // SystemClass and Class
+  std::string library;                            // Class only: the library's name
+
+  static MemberTypeInfo Prim(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
+  static MemberTypeInfo PrimArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p, {}, {}}; }
+  static MemberTypeInfo Of(BinaryType b) { return {b, PrimitiveType::None, {}, {}}; }
+  static MemberTypeInfo System(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), {}}; }
+  static MemberTypeInfo Class(std::string name, std::string lib) {
+    return {BinaryType::Class, PrimitiveType::None, std::move(name), std::move(lib)};
+  }
+  bool operator==(const MemberTypeInfo&) const = default;
+};
+
+// A class layout; shared by every object of the class (the stream's metadata reuse).
+struct ClassInfo {
+  std::string name;
+  std::string library;  // empty: a class of the system library
+  std::vector<std::string> memberNames;
+  std::vector<MemberTypeInfo> memberTypes;  // empty when the stream carried no types
+  bool hasTypes = true;
+  bool isValueType = false;  // written inline where it is used, never by reference
+
+  int MemberIndex(std::string_view member) const;
+};
+
+enum class NodeKind : uint8_t { Class, Array, String };
+
+// Which array record carries an array.
+enum class ArrayRecord : uint8_t { SinglePrimitive, SingleObject, SingleString, Binary };
+
+struct Node {
+  NodeKind kind = NodeKind::Class;
+  int32_t id = 0;  // the object id read from the stream; 0 for a node built in memory
+
+  // Class
+  std::shared_ptr<const ClassInfo> cls;
+  std::vector<Value> members;
+
+  // Array
+  ArrayRecord arrayRecord = ArrayRecord::SingleObject;
+  BinaryArrayType arrayType = BinaryArrayType::Single;
+  std::vector<int32_t> lengths;
+  std::vector<int32_t> lowerBounds;
+  MemberTypeInfo elementType;
+  std::vector<Value> elements;
+
+  // String
+  std::string str;
+
+  const Value* Member(std::string_view name) const;
+};
+
+// Owns every node of one object graph; nodes never move, so plain pointers between them stay valid.
+class Graph {
+ public:
+  Node* NewClass(std::shared_ptr<const ClassInfo> cls);
+  Node* NewString(std::string s);
+  Node* NewArray(ArrayRecord rec, MemberTypeInfo elementType, size_t length);
+  Node* NewNode();
+  size_t NodeCount() const { return nodes_.size(); }
+
+  Node* root = nullptr;
+
+ private:
+  std::deque<Node> nodes_;
+};
+
+}  // namespace nrbf
