@@ -1,0 +1,58 @@
+// Small cairo drawing helpers shared by the picture themes, the help pages and the interface sprites.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+
+#include "art/Rng.h"
+#include "ui/Theme.h"
+
+namespace art {
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+Rgb Hsv(double h, double s, double v);  // h in turns (0..1, wraps), s and v in 0..1
+Rgb Mix(const Rgb& a, const Rgb& b, double t);
+Rgb Lighter(const Rgb& c, double t);    // towards white
+Rgb Darker(const Rgb& c, double t);     // towards black
+Rgb FromTheme(const ui::ThemeColor& c);
+Rgb Jitter(Rng& rng, const Rgb& c, double amount);
+
+void SetColor(cairo_t* cr, const Rgb& c, double alpha = 1.0);
+void SetTheme(cairo_t* cr, const ui::ThemeColor& c);
+void Circle(cairo_t* cr, double x, double y, double r);
+void Ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle = 0.0);
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void Star(cairo_t* cr, double x, double y, double outer, double inner, int points, double rotation = 0.0);
+
+// Fills the rectangle with a vertical gradient through the given colours (evenly spaced stops).
+void FillVertical(cairo_t* cr, double x, double y, double w, double h, std::initializer_list<Rgb> stops);
+// A soft round glow: colour at the centre fading to transparent at radius r.
+void Glow(cairo_t* cr, double x, double y, double r, const Rgb& c, double alpha);
+// A ridge line y(x) = base + sum of random sines, filled down to `bottom`; returns nothing, uses rng for phases.
+void Ridge(cairo_t* cr, Rng& rng, double base, double amplitude, double roughness, double bottom);
+// Height of a random smooth curve at x (a helper for ridges that others must follow, e.g. trees on hills).
+struct Wave {
+  double amp[4], freq[4], phase[4];
+  double base;
+  double At(double x) const;
+};
+Wave MakeWave(Rng& rng, double base, double amplitude, double roughness);
+void FillWave(cairo_t* cr, const Wave& w, double bottom);
+
+// A fluffy cloud made of overlapping soft circles.
+void Cloud(cairo_t* cr, Rng& rng, double x, double y, double w, const Rgb& c, double alpha);
+// A lollipop or conifer tree.
+void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& leaf, bool conifer);
+
+// Film grain and light: a seeded per-pixel noise and an off-centre light with a vignette, so that no
+// area of the finished picture is flat.
+void Grain(cairo_surface_t* surface, uint64_t seed, int amplitude);
+void Lighting(cairo_t* cr, Rng& rng, double size);
+
+}  // namespace art

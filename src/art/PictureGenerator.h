@@ -1,0 +1,26 @@
+// The picture generator: paints picture number N deterministically with cairo at any size.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+#include "art/Image.h"
+
+namespace art {
+
+inline constexpr int kPictureCount = 500;
+// Raised whenever a change alters the pixels of some picture, so caches built by older versions are ignored.
+inline constexpr int kGeneratorVersion = 1;
+
+int PictureThemeCount();
+// The theme (0 .. PictureThemeCount() - 1) of a picture number.
+int PictureTheme(int num);
+const char* PictureThemeName(int theme);
+
+// Paints picture `num` (1 or more) into the square (0, 0) - (size, size) of `cr`, without the film grain.
+void PaintPicture(cairo_t* cr, int num, double size);
+// A size x size image of picture `num`, grain included. Same number and size give the same pixels.
+Image GeneratePicture(int num, int size);
+
+}  // namespace art
