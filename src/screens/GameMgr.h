@@ -1,0 +1,48 @@
+// Controller of the game scene. So far: the screen-shape factor, the object pool, the score board hook
+// and the panels and popups the board looks at.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/Types.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "screens/ObjectTemplate.h"
+
+class GameMgr : public engine::Component {
+public:
+    static GameMgr* instance;
+
+    // 0.5625 divided by the screen's width/height ratio.
+    float aspectDiffRatio = 1;
+    // Every object ever made by GetObj, active or parked.
+    std::vector<engine::Object*> _objPool;
+
+    // Set in the scene.
+    engine::Object* touchBlockPanel = nullptr;
+    engine::Component* confirmPopupCtrl = nullptr;
+    engine::Component* settingPopupCtrl = nullptr;
+    engine::Object* scoreText = nullptr;  // label of moves / limit
+
+    Grade currentGrade = Grade::None;
+    // Last text written to the score board (kept so the board can be checked without a renderer).
+    std::string scoreString;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // An active object named after its template: a parked one of that name from the pool, else a new one.
+    // With no template, the template registered under name is used.
+    engine::Object* GetObj(const std::string& name, const ObjectTemplate* templ, engine::Vec3 position,
+                           engine::Object* parent, bool isLocalPosition);
+    // Redraws the moves / limit of the score board.
+    void RefreshScoreBoard();
+
+    // Templates that GetObj finds by name when none is passed.
+    static void RegisterTemplate(const ObjectTemplate& t);
+
+private:
+    static std::map<std::string, ObjectTemplate>& Templates();
+};
