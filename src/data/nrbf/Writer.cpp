@@ -1,6 +1,6 @@
 // Stream writer that reproduces the formatter's id assignment (one counter for objects, value types and
 // libraries; a repeated look-up of the last object is free), its breadth-first object queue and its
-// metadata reuse, so that a graph it reads back re-encodes to the same bytes.
+// metadata reuse (only against the first layout of each class name), so that a graph it reads back re-encodes to the same bytes.
 #include "data/nrbf/Writer.h"
 
 #include <deque>
@@ -20,6 +20,7 @@ class Emitter {
     if (!g.root) throw FormatError("object graph has no root");
     if (g.root->kind == NodeKind::Class && g.root->cls->isValueType) throw FormatError("root cannot be a value type");
     int32_t rootId = Lookup(g.root).first;
+    queue_.push_back(g.root);
     U8(static_cast<uint8_t>(RecordType::SerializedStreamHeader));
     I32(rootId);
     I32(-1);
@@ -123,7 +124,8 @@ class Emitter {
       I32(id);
       I32(layout.id);
     } else {
-      layout = {id, &c.memberNames};
+      // The first layout written under a name stays the one later objects are compared with.
+      if (!layout.names) layout = {id, &c.memberNames};
       U8(static_cast<uint8_t>(c.library.empty() ? RecordType::SystemClassWithMembersAndTypes
                                                 : RecordType::ClassWithMembersAndTypes));
       I32(id);
