@@ -88,15 +88,44 @@ void FillVertical(cairo_t* cr, double x, double y, double w, double h, std::init
   cairo_pattern_destroy(p);
 }
 
+namespace {
+
+// The glow falloff painted once into an alpha mask; drawing a scaled mask is several times cheaper
+// than a radial gradient over the same area.
+cairo_surface_t* GlowMask() {
+  static cairo_surface_t* mask = [] {
+    constexpr int kSide = 128;
+    cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A8, kSide, kSide);
+    cairo_surface_flush(m);
+    unsigned char* d = cairo_image_surface_get_data(m);
+    const int stride = cairo_image_surface_get_stride(m);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const double dx = (x + 0.5) / (kSide / 2.0) - 1.0, dy = (y + 0.5) / (kSide / 2.0) - 1.0;
+        const double t = std::sqrt(dx * dx + dy * dy);
+        const double a = t < 0.4 ? 1.0 - t / 0.4 * 0.55 : std::max(0.0, 0.45 * (1.0 - (t - 0.4) / 0.6));
+        d[y * stride + x] = static_cast<unsigned char>(a * 255.0 + 0.5);
+      }
+    cairo_surface_mark_dirty(m);
+    return m;
+  }();
+  return mask;
+}
+
+}  // namespace
+
 void Glow(cairo_t* cr, double x, double y, double r, const Rgb& c, double alpha) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
-  cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, alpha);
-  cairo_pattern_add_color_stop_rgba(p, 0.4, c.r, c.g, c.b, alpha * 0.45);
-  cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
-  cairo_set_source(cr, p);
-  cairo_rectangle(cr, x - r, y - r, 2 * r, 2 * r);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
+  if (r <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, x - r, y - r);
+  cairo_scale(cr, 2 * r / 128.0, 2 * r / 128.0);
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+  // Bilinear: cairo's default filter turns a downscale into a costly convolution.
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(GlowMask());
+  cairo_pattern_set_filter(mask, CAIRO_FILTER_BILINEAR);
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
+  cairo_restore(cr);
 }
 
 double Wave::At(double x) const {
@@ -182,65 +211,94 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
   cairo_fill(cr);
 }
 
-void Grain(cairo_surface_t* surface, uint64_t seed, int amplitude) {
+void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int w = cairo_image_surface_get_width(surface);
   const int h = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  const int span = amplitude * 2 + 1;
   const bool opaque = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32;
+  if (!data || w <= 0 || h <= 0) return;
+  Rng rng(seed);
+  constexpr int kMottle = 9;
+  double mottle[kMottle][kMottle];
+  for (auto& row : mottle)
+    for (double& v : row) v = rng.Range(-1.0, 1.0);
+  const double ang = rng.Range(0, 2 * kPi), dx = std::cos(ang), dy = std::sin(ang);
+  const double lx = rng.Range(0.1, 0.9), ly = rng.Range(0.05, 0.5);
+  static constexpr double kWarm[3] = {255, 245, 222}, kCool[3] = {13, 18, 60};
+
+  // Every pixel becomes c * gain + offset[channel]. The field is smooth, so it is computed exactly on a
+  // coarse grid and interpolated in between.
+  constexpr int kG = 33;
+  struct Tone {
+    float gain, off[3];
+  };
+  std::vector<Tone> grid(kG * kG);
+  for (int j = 0; j < kG; ++j)
+    for (int i = 0; i < kG; ++i) {
+      const double u = static_cast<double>(i) / (kG - 1), v = static_cast<double>(j) / (kG - 1);
+      const double gx = u * (kMottle - 1), gy = v * (kMottle - 1);
+      const int ix = std::min(static_cast<int>(gx), kMottle - 2), iy = std::min(static_cast<int>(gy), kMottle - 2);
+      double fx = gx - ix, fy = gy - iy;
+      fx = fx * fx * (3 - 2 * fx);
+      fy = fy * fy * (3 - 2 * fy);
+      const double m0 = mottle[iy][ix] + (mottle[iy][ix + 1] - mottle[iy][ix]) * fx;
+      const double m1 = mottle[iy + 1][ix] + (mottle[iy + 1][ix + 1] - mottle[iy + 1][ix]) * fx;
+      const double mot = (m0 + (m1 - m0) * fy) * 0.13;
+      const double wash = ((u - 0.5) * dx + (v - 0.5) * dy) * 0.22;
+      const double light = std::max(0.0, 1.0 - std::sqrt((u - lx) * (u - lx) + (v - ly) * (v - ly)) / 0.9) * 0.16;
+      const double cd = std::sqrt((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5));
+      const double keep = 1.0 - std::clamp((cd - 0.35) / 0.4, 0.0, 1.0) * 0.3;
+      const double lift = mot + wash + light;  // > 0 brightens towards warm white, < 0 darkens to deep blue
+      Tone& t = grid[j * kG + i];
+      t.gain = static_cast<float>((1.0 - std::fabs(lift)) * keep);
+      for (int k = 0; k < 3; ++k) t.off[k] = static_cast<float>((lift > 0 ? kWarm[k] : kCool[k]) * std::fabs(lift) * keep);
+    }
+  std::vector<Tone> rowTone(kG);
+  const int span = grainAmplitude * 2 + 1;
   for (int y = 0; y < h; ++y) {
+    const double gy = (h > 1 ? static_cast<double>(y) / (h - 1) : 0.0) * (kG - 1);
+    const int j = std::min(static_cast<int>(gy), kG - 2);
+    const float fy = static_cast<float>(gy - j);
+    for (int i = 0; i < kG; ++i) {
+      const Tone& a = grid[j * kG + i];
+      const Tone& b = grid[(j + 1) * kG + i];
+      rowTone[i].gain = a.gain + (b.gain - a.gain) * fy;
+      for (int k = 0; k < 3; ++k) rowTone[i].off[k] = a.off[k] + (b.off[k] - a.off[k]) * fy;
+    }
     uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    uint64_t s = seed ^ (static_cast<uint64_t>(y) * 0x9E3779B97F4A7C15ull);
+    uint64_t s = seed ^ (static_cast<uint64_t>(y + 1) * 0x9E3779B97F4A7C15ull);
+    const float scale = w > 1 ? static_cast<float>(kG - 1) / (w - 1) : 0.0f;
     for (int x = 0; x < w; ++x) {
-      // xorshift per pixel: cheap and fully determined by the seed and the row.
-      s ^= s << 13;
-      s ^= s >> 7;
-      s ^= s << 17;
-      const int n = static_cast<int>((s >> 24) % static_cast<uint64_t>(span)) - amplitude;
+      const float gx = x * scale;
+      const int i = std::min(static_cast<int>(gx), kG - 2);
+      const float fx = gx - i;
+      const Tone& a = rowTone[i];
+      const Tone& b = rowTone[i + 1];
+      const float gain = a.gain + (b.gain - a.gain) * fx;
+      int grain = 0;
+      if (span > 1) {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        grain = static_cast<int>((s >> 24) % static_cast<uint64_t>(span)) - grainAmplitude;
+      }
       const uint32_t p = row[x];
-      const int a = opaque ? 255 : static_cast<int>(p >> 24);
-      auto ch = [&](int v) { return static_cast<uint32_t>(std::clamp(v + n, 0, a)); };
-      row[x] = (p & 0xff000000u) | (ch((p >> 16) & 0xff) << 16) | (ch((p >> 8) & 0xff) << 8) | ch(p & 0xff);
+      const int alpha = opaque ? 255 : static_cast<int>(p >> 24);
+      const float af = alpha / 255.0f;
+      uint32_t out = p & 0xff000000u;
+      for (int k = 0; k < 3; ++k) {
+        const int shift = 16 - 8 * k;
+        const float c = static_cast<float>((p >> shift) & 0xff);
+        const float off = (a.off[k] + (b.off[k] - a.off[k]) * fx) * af;
+        const int v = static_cast<int>(c * gain + off + 0.5f) + grain;
+        out |= static_cast<uint32_t>(std::clamp(v, 0, alpha)) << shift;
+      }
+      row[x] = out;
     }
   }
   cairo_surface_mark_dirty(surface);
-}
-
-void Lighting(cairo_t* cr, Rng& rng, double size) {
-  // A watercolour mottle of large soft light and dark patches: every region gets its own pattern of tone.
-  for (int j = 0; j < 7; ++j)
-    for (int i = 0; i < 7; ++i) {
-      const double x = (i + 0.5) * size / 7 + rng.Range(-0.3, 0.3) * size / 7;
-      const double y = (j + 0.5) * size / 7 + rng.Range(-0.3, 0.3) * size / 7;
-      const bool light = rng.Chance(0.5);
-      Glow(cr, x, y, size * rng.Range(0.07, 0.13), light ? Rgb{1, 0.98, 0.92} : Rgb{0.05, 0.05, 0.2}, light ? 0.16 : 0.14);
-    }
-  // A directional wash: two cells on the same row of a clear sky still get different light.
-  const double ang = rng.Range(0, 2 * kPi);
-  const double cx = size / 2, cy = size / 2, reach = size * 0.7;
-  cairo_pattern_t* d = cairo_pattern_create_linear(cx - std::cos(ang) * reach, cy - std::sin(ang) * reach,
-                                                   cx + std::cos(ang) * reach, cy + std::sin(ang) * reach);
-  cairo_pattern_add_color_stop_rgba(d, 0, 1.0, 0.9, 0.7, 0.14);
-  cairo_pattern_add_color_stop_rgba(d, 0.5, 1.0, 0.9, 0.7, 0.0);
-  cairo_pattern_add_color_stop_rgba(d, 1, 0.1, 0.15, 0.35, 0.16);
-  cairo_set_source(cr, d);
-  cairo_paint(cr);
-  cairo_pattern_destroy(d);
-  const double lx = rng.Range(0.1, 0.9) * size, ly = rng.Range(0.05, 0.5) * size;
-  cairo_pattern_t* p = cairo_pattern_create_radial(lx, ly, 0, lx, ly, size * 0.9);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.96, 0.85, 0.16);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1.0, 0.96, 0.85, 0.0);
-  cairo_set_source(cr, p);
-  cairo_paint(cr);
-  cairo_pattern_destroy(p);
-  cairo_pattern_t* v = cairo_pattern_create_radial(size / 2, size / 2, size * 0.35, size / 2, size / 2, size * 0.75);
-  cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0.05, 0.0);
-  cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0.05, 0.32);
-  cairo_set_source(cr, v);
-  cairo_paint(cr);
-  cairo_pattern_destroy(v);
 }
 
 }  // namespace art

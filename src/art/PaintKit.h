@@ -50,9 +50,9 @@ void Cloud(cairo_t* cr, Rng& rng, double x, double y, double w, const Rgb& c, do
 // A lollipop or conifer tree.
 void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& leaf, bool conifer);
 
-// Film grain and light: a seeded per-pixel noise and an off-centre light with a vignette, so that no
-// area of the finished picture is flat.
-void Grain(cairo_surface_t* surface, uint64_t seed, int amplitude);
-void Lighting(cairo_t* cr, Rng& rng, double size);
+// The finishing pass over the pixels of a painted picture: a watercolour mottle of soft light and dark
+// patches, a directional wash, an off-centre light, a vignette and a fine film grain, so that no area of
+// the picture is flat. Computed per pixel in one sweep, which is far cheaper than gradient fills.
+void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude);
 
 }  // namespace art

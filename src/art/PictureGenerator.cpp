@@ -40,31 +40,43 @@ const char* PictureThemeName(int theme) {
   return theme >= 0 && theme < kThemeCount ? kThemes[theme].name : "unknown";
 }
 
-void PaintPicture(cairo_t* cr, int num, double size) {
-  num = std::max(num, 1);
-  Rng rng(PictureSeed(num));
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, size, size);
-  cairo_clip(cr);
-  cairo_scale(cr, size / 1000.0, size / 1000.0);
-  cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-  cairo_paint(cr);
-  const int theme = PictureTheme(num);
-  const int variant = (num - 1) / kThemeCount;
-  Rng themeRng = rng.Fork();
-  kThemes[theme].paint(cr, themeRng, variant);
-  Rng lightRng = rng.Fork();
-  Lighting(cr, lightRng, 1000.0);
-  cairo_restore(cr);
-}
+namespace {
 
-Image GeneratePicture(int num, int size) {
+cairo_surface_t* PaintSurface(int num, int size) {
+  num = std::max(num, 1);
   size = std::clamp(size, 1, 8192);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
   cairo_t* cr = cairo_create(surface);
-  PaintPicture(cr, num, size);
+  cairo_scale(cr, size / 1000.0, size / 1000.0);
+  // Curves flattened to within 0.75 px look the same and cost less to fill.
+  cairo_set_tolerance(cr, 0.75);
+  cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+  cairo_paint(cr);
+  Rng rng(PictureSeed(num));
+  Rng themeRng = rng.Fork();
+  kThemes[PictureTheme(num)].paint(cr, themeRng, (num - 1) / kThemeCount);
   cairo_destroy(cr);
-  Grain(surface, PictureSeed(num) ^ static_cast<uint64_t>(size), 3);
+  // The light depends on the number only, the grain also on the size.
+  Finish(surface, rng.Next(), size >= 128 ? 3 : 0);
+  return surface;
+}
+
+}  // namespace
+
+void PaintPicture(cairo_t* cr, int num, double size) {
+  const int px = std::max(1, static_cast<int>(size + 0.5));
+  cairo_surface_t* surface = PaintSurface(num, px);
+  cairo_save(cr);
+  cairo_scale(cr, size / px, size / px);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_rectangle(cr, 0, 0, px, px);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(surface);
+}
+
+Image GeneratePicture(int num, int size) {
+  cairo_surface_t* surface = PaintSurface(num, size);
   Image out = ImageFromSurface(surface);
   cairo_surface_destroy(surface);
   return out;

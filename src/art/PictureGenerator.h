@@ -19,6 +19,7 @@ int PictureTheme(int num);
 const char* PictureThemeName(int theme);
 
 // Paints picture `num` (1 or more) into the square (0, 0) - (size, size) of `cr`, without the film grain.
+// Paints picture `num` (1 or more) into the square (0, 0) - (size, size) of `cr` (user units).
 void PaintPicture(cairo_t* cr, int num, double size);
 // A size x size image of picture `num`, grain included. Same number and size give the same pixels.
 Image GeneratePicture(int num, int size);
