@@ -220,7 +220,7 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
   const bool opaque = cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32;
   if (!data || w <= 0 || h <= 0) return;
   Rng rng(seed);
-  constexpr int kMottle = 9;
+  constexpr int kMottle = 12;
   double mottle[kMottle][kMottle];
   for (auto& row : mottle)
     for (double& v : row) v = rng.Range(-1.0, 1.0);
@@ -245,15 +245,22 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
       fy = fy * fy * (3 - 2 * fy);
       const double m0 = mottle[iy][ix] + (mottle[iy][ix + 1] - mottle[iy][ix]) * fx;
       const double m1 = mottle[iy + 1][ix] + (mottle[iy + 1][ix + 1] - mottle[iy + 1][ix]) * fx;
-      const double mot = (m0 + (m1 - m0) * fy) * 0.13;
+      const double mot = (m0 + (m1 - m0) * fy) * 0.18;
       const double wash = ((u - 0.5) * dx + (v - 0.5) * dy) * 0.22;
       const double light = std::max(0.0, 1.0 - std::sqrt((u - lx) * (u - lx) + (v - ly) * (v - ly)) / 0.9) * 0.16;
       const double cd = std::sqrt((u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5));
       const double keep = 1.0 - std::clamp((cd - 0.35) / 0.4, 0.0, 1.0) * 0.3;
       const double lift = mot + wash + light;  // > 0 brightens towards warm white, < 0 darkens to deep blue
       Tone& t = grid[j * kG + i];
-      t.gain = static_cast<float>((1.0 - std::fabs(lift)) * keep);
-      for (int k = 0; k < 3; ++k) t.off[k] = static_cast<float>((lift > 0 ? kWarm[k] : kCool[k]) * std::fabs(lift) * keep);
+      // Light scales the colour up (keeping its saturation, a lift towards white would look foggy) with a
+      // touch of warmth; shadow mixes towards deep blue.
+      if (lift > 0) {
+        t.gain = static_cast<float>((1.0 + lift * 0.9) * keep);
+        for (int k = 0; k < 3; ++k) t.off[k] = static_cast<float>(kWarm[k] * lift * 0.15 * keep);
+      } else {
+        t.gain = static_cast<float>((1.0 + lift) * keep);
+        for (int k = 0; k < 3; ++k) t.off[k] = static_cast<float>(kCool[k] * -lift * keep);
+      }
     }
   std::vector<Tone> rowTone(kG);
   const int span = grainAmplitude * 2 + 1;

@@ -16,9 +16,16 @@ void PaintCityNight(cairo_t* cr, Rng& rng, int variant) {
     SetColor(cr, {1, 1, 0.9}, rng.Range(0.25, 1.0));
     cairo_fill(cr);
   }
+  for (int i = 0; i < 30; ++i) {  // bright twinkling stars spread over the upper sky
+    const double x = (i % 10) * 100 + rng.Range(0, 100), y = (i / 10) * 110 + rng.Range(10, 110), r = rng.Range(2.5, 5);
+    Glow(cr, x, y, r * 7, {0.85, 0.9, 1.0}, 0.45);
+    Star(cr, x, y, r * 3, r * 0.6, 4, 0);
+    SetColor(cr, {1, 1, 0.95}, 0.9);
+    cairo_fill(cr);
+  }
   // Thin night clouds and a milky haze give the dark sky some shape.
   for (int i = 0; i < 6; ++i)
-    Cloud(cr, rng, i * 180 + rng.Range(0, 80), rng.Range(80, 420), rng.Range(160, 320), Mix(skyLow, {0.6, 0.6, 0.75}, 0.4), rng.Range(0.25, 0.5));
+    Cloud(cr, rng, i * 180 + rng.Range(0, 80), rng.Range(40, 420), rng.Range(160, 320), Mix(skyLow, {0.65, 0.65, 0.8}, 0.5), rng.Range(0.35, 0.6));
   for (int i = 0; i < 12; ++i)
     Glow(cr, i * 90 + rng.Range(0, 40), 80 + i * 30 + rng.Range(-40, 40), rng.Range(80, 140), Hsv(0.7 + rng.Range(-0.1, 0.1), 0.3, 0.9), 0.12);
   const double mx = rng.Range(120, 880), my = rng.Range(90, 260), mr = rng.Range(40, 70);

@@ -97,6 +97,8 @@ void PaintGarden(cairo_t* cr, Rng& rng, int variant) {
     FillVertical(cr, 0, 0, 1000, 420, {Jitter(rng, {0.55, 0.75, 0.95}, 0.05), {0.92, 0.95, 0.9}});
     for (int i = 0; i < 7; ++i) Cloud(cr, rng, i * 150 + rng.Range(0, 80), rng.Range(60, 300), rng.Range(120, 260), {1, 1, 1}, 0.8);
     Glow(cr, rng.Range(100, 900), rng.Range(60, 200), 250, {1, 0.95, 0.7}, 0.5);
+    for (int i = 0; i < 10; ++i)  // small puffs between the big clouds
+      Cloud(cr, rng, i * 100 + rng.Range(0, 60), rng.Range(40, 330), rng.Range(50, 110), {1, 1, 1}, 0.5);
     cairo_set_source_rgb(cr, 0.2, 0.45, 0.22);
     Ridge(cr, rng, 360, 25, 0.6, 1010);
     for (int i = 0; i < 220; ++i) {  // hedge leaves

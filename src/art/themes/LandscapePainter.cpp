@@ -31,10 +31,21 @@ void PaintLandscape(cairo_t* cr, Rng& rng, int variant) {
       cairo_fill(cr);
     }
   }
-  const int clouds = rng.Int(4, 9);
+  // Clouds spread across the width in two loose rows, so every part of the sky has some.
+  const int clouds = rng.Int(7, 10);
   for (int i = 0; i < clouds; ++i) {
-    const double y = rng.Range(60, horizon - 60);
-    Cloud(cr, rng, rng.Range(0, 1000), y, rng.Range(140, 320), Mix({1, 1, 1}, skyLow, rng.Range(0.1, 0.5)), rng.Range(0.55, 0.9));
+    const double y = (i % 2 ? 0.3 : 0.65) * horizon + rng.Range(-50, 50);
+    Cloud(cr, rng, (i + 0.5) * 1000.0 / clouds + rng.Range(-40, 40), y, rng.Range(140, 300),
+          Mix({1, 1, 1}, skyLow, rng.Range(0.1, 0.5)), rng.Range(0.55, 0.9));
+  }
+  cairo_set_line_width(cr, 3);
+  for (int i = 0, n = rng.Int(4, 9); i < n; ++i) {  // a few birds
+    const double x = rng.Range(50, 950), y = rng.Range(60, horizon - 80), sz = rng.Range(8, 16);
+    cairo_move_to(cr, x - sz, y);
+    cairo_curve_to(cr, x - sz / 2, y - sz * 0.6, x, y - sz * 0.3, x, y);
+    cairo_curve_to(cr, x, y - sz * 0.3, x + sz / 2, y - sz * 0.6, x + sz, y);
+    SetColor(cr, {0.15, 0.15, 0.2}, 0.8);
+    cairo_stroke(cr);
   }
 
   // Hills from far to near; far ones take the sky's tint (aerial perspective).

@@ -74,8 +74,11 @@ void PaintSpace(cairo_t* cr, Rng& rng, int variant) {
     ny += dy + rng.Range(-30, 30);
     Glow(cr, nx, ny, rng.Range(80, 260), Hsv(rng.Chance(0.5) ? hueA : hueB, 0.7, 0.95), rng.Range(0.18, 0.38));
   }
+  for (int i = 0; i < 24; ++i)  // a second, fainter band of dust across the other diagonal
+    Glow(cr, i * 45 + rng.Range(-30, 30), 1000 - i * 45 * rng.Range(0.6, 1.0), rng.Range(60, 160),
+         Hsv(hueB + 0.15, 0.6, 0.9), rng.Range(0.12, 0.25));
   for (int i = 0; i < 700; ++i) {
-    const double r = rng.Chance(0.92) ? rng.Range(0.6, 1.8) : rng.Range(2, 3.5);
+    const double r = rng.Chance(0.85) ? rng.Range(0.8, 2.2) : rng.Range(2.2, 4.0);
     const double x = rng.Range(0, 1000), y = rng.Range(0, 1000);
     Circle(cr, x, y, r);
     SetColor(cr, Hsv(rng.Range(0.5, 0.7), rng.Range(0, 0.3), 1.0), rng.Range(0.3, 1.0));
@@ -93,7 +96,10 @@ void PaintSpace(cairo_t* cr, Rng& rng, int variant) {
   }
   if (variant % 4 == 3) {  // spiral galaxy
     const double gx = rng.Range(250, 750), gy = rng.Range(250, 750), tilt = rng.Range(0.3, 0.7);
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < 24; ++i)  // a second, fainter band of dust across the other diagonal
+    Glow(cr, i * 45 + rng.Range(-30, 30), 1000 - i * 45 * rng.Range(0.6, 1.0), rng.Range(60, 160),
+         Hsv(hueB + 0.15, 0.6, 0.9), rng.Range(0.12, 0.25));
+  for (int i = 0; i < 700; ++i) {
       const double t = rng.Unit() * 4.0, arm = rng.Chance(0.5) ? 0 : kPi;
       const double a = t * 2.2 + arm + rng.Range(-0.25, 0.25), r = 20 + t * 70;
       Circle(cr, gx + std::cos(a) * r, gy + std::sin(a) * r * tilt, rng.Range(1, 3.5));
