@@ -1,0 +1,141 @@
+// Culling and batching of the frame's draws.
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+}  // namespace
+
+Vertex DrawList::MakeVertex(Vec2 p, Color c, Vec2 uv) {
+    Vertex v;
+    v.position = p;
+    v.r = ToByte(c.r);
+    v.g = ToByte(c.g);
+    v.b = ToByte(c.b);
+    v.a = ToByte(c.a);
+    v.uv = uv;
+    return v;
+}
+
+void DrawList::Begin(Vec2 screenSize) {
+    screen_ = screenSize;
+    vertices_.clear();
+    indices_.clear();
+    items_.clear();
+    clips_.clear();
+    clipStack_.clear();
+    culled = submitted = 0;
+}
+
+void DrawList::PushClip(const Rect& r) {
+    Rect c = clipStack_.empty() ? r : Intersect(clips_[clipStack_.back()], r);
+    clips_.push_back(c);
+    clipStack_.push_back(static_cast<int>(clips_.size()) - 1);
+}
+
+void DrawList::PopClip() {
+    if (!clipStack_.empty()) clipStack_.pop_back();
+}
+
+bool DrawList::Visible(const Rect& b) const {
+    Rect area{0, 0, screen_.x, screen_.y};
+    if (!clipStack_.empty()) area = Intersect(area, clips_[clipStack_.back()]);
+    return b.xMax() > area.x && b.x < area.xMax() && b.yMax() > area.y && b.y < area.yMax() && area.width > 0 &&
+           area.height > 0;
+}
+
+void DrawList::Add(const Texture* texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned) {
+    int clip = clipStack_.empty() ? -1 : clipStack_.back();
+    bool covers = opaque && axisAligned && clip < 0 && bounds.x <= 0.5f && bounds.y <= 0.5f &&
+                  bounds.xMax() >= screen_.x - 0.5f && bounds.yMax() >= screen_.y - 0.5f;
+    items_.push_back({texture, v0, static_cast<int>(vertices_.size()) - v0, i0, static_cast<int>(indices_.size()) - i0,
+                      opaque ? Blend::None : Blend::Alpha, clip, covers});
+}
+
+void DrawList::Quad(const Texture* texture, const Vec2 p[4], const Vec2 uv[4], Color color) {
+    Color c[4] = {color, color, color, color};
+    Quad(texture, p, uv, c);
+}
+
+void DrawList::Quad(const Texture* texture, const Vec2 p[4], const Vec2 uv[4], const Color colors[4]) {
+    bool anyVisible = false, allOpaque = true;
+    for (int i = 0; i < 4; ++i) {
+        anyVisible = anyVisible || colors[i].a > 0.002f;
+        allOpaque = allOpaque && colors[i].a >= 0.999f;
+    }
+    float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    Rect bounds{x0, y0, x1 - x0, y1 - y0};
+    if (!anyVisible || !Visible(bounds)) {
+        culled++;
+        return;
+    }
+    bool opaque = allOpaque && (!texture || texture->opaque());
+    bool axis = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x);
+    int v0 = static_cast<int>(vertices_.size()), i0 = static_cast<int>(indices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back(MakeVertex(p[i], colors[i], uv[i]));
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(v0 + k);
+    Add(texture, v0, i0, bounds, opaque, axis);
+}
+
+void DrawList::Mesh(const Texture* texture, const Vertex* v, int vn, const int* idx, int in, bool opaque) {
+    if (vn <= 0 || in <= 0) return;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < vn; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    if (!Visible({x0, y0, x1 - x0, y1 - y0})) {
+        culled++;
+        return;
+    }
+    int v0 = static_cast<int>(vertices_.size()), i0 = static_cast<int>(indices_.size());
+    vertices_.insert(vertices_.end(), v, v + vn);
+    for (int i = 0; i < in; ++i) indices_.push_back(v0 + idx[i]);
+    Add(texture, v0, i0, {x0, y0, x1 - x0, y1 - y0}, opaque && (!texture || texture->opaque()), false);
+}
+
+void DrawList::Submit(RenderDevice& device) {
+    // Nothing under the last opaque full-screen quad can show.
+    size_t start = 0;
+    for (size_t i = items_.size(); i-- > 0;)
+        if (items_[i].coversScreen) { start = i; break; }
+    culled += static_cast<int>(start);
+
+    std::vector<int> batch;
+    int currentClip = -2;
+    size_t i = start;
+    while (i < items_.size()) {
+        const Item& first = items_[i];
+        size_t j = i + 1;
+        while (j < items_.size() && items_[j].texture == first.texture && items_[j].blend == first.blend &&
+               items_[j].clip == first.clip && items_[j].v0 == items_[j - 1].v0 + items_[j - 1].vn)
+            ++j;
+        if (first.clip != currentClip) {
+            device.SetClip(first.clip < 0 ? nullptr : &clips_[first.clip]);
+            currentClip = first.clip;
+        }
+        const Item& last = items_[j - 1];
+        int vn = last.v0 + last.vn - first.v0;
+        batch.clear();
+        for (size_t k = i; k < j; ++k)
+            for (int n = 0; n < items_[k].in; ++n) batch.push_back(indices_[items_[k].i0 + n] - first.v0);
+        device.Draw(first.texture, &vertices_[first.v0], vn, batch.data(), static_cast<int>(batch.size()), first.blend);
+        submitted += static_cast<int>(j - i);
+        i = j;
+    }
+    if (currentClip >= 0) device.SetClip(nullptr);
+}
+
+}  // namespace engine

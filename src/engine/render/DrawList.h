@@ -1,0 +1,49 @@
+// One frame's draws in order: culls what lies off screen or under a full-screen opaque quad, merges runs
+// that share a texture, blend and clip into single device calls.
+#pragma once
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class DrawList {
+public:
+    void Begin(Vec2 screenSize);
+    // Clip rectangles nest by intersection (screen pixels).
+    void PushClip(const Rect& screenRect);
+    void PopClip();
+    // Corners counter-clockwise from lower-left, screen pixels; uv from the texture's top-left.
+    void Quad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    // Per-corner colours (line gradients).
+    void Quad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color colors[4]);
+    // A triangle list; opaque says it may be drawn without blending.
+    void Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+              bool opaque);
+    void Submit(RenderDevice& device);
+
+    int ItemCount() const { return static_cast<int>(items_.size()); }
+    int culled = 0;    // items never sent: off screen, clipped away, invisible or covered
+    int submitted = 0; // items sent
+
+    static Vertex MakeVertex(Vec2 p, Color c, Vec2 uv);
+
+private:
+    struct Item {
+        const Texture* texture;
+        int v0, vn, i0, in;
+        Blend blend;
+        int clip;  // index into clips_, -1 for none
+        bool coversScreen;
+    };
+    bool Visible(const Rect& bounds) const;
+    void Add(const Texture* texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned);
+    Vec2 screen_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Item> items_;
+    std::vector<Rect> clips_;
+    std::vector<int> clipStack_;
+};
+
+}  // namespace engine

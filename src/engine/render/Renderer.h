@@ -1,0 +1,16 @@
+// Draws one frame: the camera's background, world renderers by draw order under the orthographic camera,
+// then the canvases by their order.
+#pragma once
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Renderer {
+public:
+    // Draws the active scenes into the device (does not present).
+    static void RenderFrame(RenderDevice& device);
+    // The list of the last frame (counts for tests and benchmarks).
+    static const DrawList& LastFrame();
+};
+
+}  // namespace engine

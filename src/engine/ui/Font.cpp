@@ -1,0 +1,222 @@
+// The fallback chain: faces resolved by family through fontconfig, coverage from their character sets.
+#include "engine/ui/Font.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <list>
+#include <map>
+#include <mutex>
+#include <set>
+#include <strings.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kOpenSizesPerFace = 12;
+
+bool IsHan(char32_t cp) {
+    return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0x20000 && cp <= 0x2FA1F) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+void EnsureTtf() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("Font init failed -> ") + TTF_GetError());
+}
+}  // namespace
+
+struct Font::Impl {
+    struct Face {
+        std::string family, file;
+        int index = 0;
+        FcCharSet* charset = nullptr;
+        std::map<int, TTF_Font*> sizes;
+        std::list<int> recent;  // most recently used size first
+    };
+    std::vector<Face> faces;
+    int cjkJp = -1, cjkKr = -1, cjkSc = -1, cjkTc = -1;
+    std::set<char32_t> missing;  // code points fontconfig was asked for and could not cover
+
+    bool AddFamily(const char* family, FontStyle style) {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcPatternAddInteger(pat, FC_WEIGHT, style == FontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcPattern* m = FcFontMatch(nullptr, pat, &res);
+        FcPatternDestroy(pat);
+        if (!m) return false;
+        bool ok = AddPattern(m, family);
+        FcPatternDestroy(m);
+        return ok;
+    }
+
+    // requiredFamily: fontconfig always answers something; only take the family asked for.
+    bool AddPattern(FcPattern* m, const char* requiredFamily) {
+        FcChar8 *fam = nullptr, *file = nullptr;
+        int index = 0;
+        FcCharSet* cs = nullptr;
+        if (FcPatternGetString(m, FC_FILE, 0, &file) != FcResultMatch) return false;
+        FcPatternGetString(m, FC_FAMILY, 0, &fam);
+        FcPatternGetInteger(m, FC_INDEX, 0, &index);
+        if (FcPatternGetCharSet(m, FC_CHARSET, 0, &cs) != FcResultMatch) return false;
+        std::string family = fam ? reinterpret_cast<const char*>(fam) : "";
+        if (requiredFamily && strcasecmp(family.c_str(), requiredFamily) != 0) return false;
+        for (auto& f : faces)
+            if (f.file == reinterpret_cast<const char*>(file) && f.index == index) return false;
+        Face f;
+        f.family = family;
+        f.file = reinterpret_cast<const char*>(file);
+        f.index = index;
+        f.charset = FcCharSetCopy(cs);
+        faces.push_back(std::move(f));
+        return true;
+    }
+
+    int Find(const char* family) const {
+        for (size_t i = 0; i < faces.size(); ++i)
+            if (strcasecmp(faces[i].family.c_str(), family) == 0) return static_cast<int>(i);
+        return -1;
+    }
+
+    // Asks fontconfig for any face with the code point and appends it to the chain.
+    int AddFallbackFor(char32_t cp, FontStyle style) {
+        if (missing.count(cp)) return -1;
+        FcPattern* pat = FcPatternCreate();
+        FcCharSet* cs = FcCharSetCreate();
+        FcCharSetAddChar(cs, cp);
+        FcPatternAddCharSet(pat, FC_CHARSET, cs);
+        FcPatternAddInteger(pat, FC_WEIGHT, style == FontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcFontSet* set = FcFontSort(nullptr, pat, FcFalse, nullptr, &res);
+        int found = -1;
+        if (set) {
+            for (int i = 0; i < set->nfont && found < 0; ++i) {
+                FcCharSet* fcs = nullptr;
+                if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fcs) != FcResultMatch || !FcCharSetHasChar(fcs, cp))
+                    continue;
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+                std::string f = reinterpret_cast<const char*>(file);
+                // SDL_ttf cannot draw the colour bitmap emoji face; skip it.
+                if (f.find("Emoji") != std::string::npos) continue;
+                size_t before = faces.size();
+                FcPattern* font = FcFontRenderPrepare(nullptr, pat, set->fonts[i]);
+                if (font) {
+                    AddPattern(font, nullptr);
+                    FcPatternDestroy(font);
+                }
+                if (faces.size() > before) found = static_cast<int>(before);
+            }
+            FcFontSetDestroy(set);
+        }
+        FcCharSetDestroy(cs);
+        FcPatternDestroy(pat);
+        if (found < 0) missing.insert(cp);
+        return found;
+    }
+};
+
+Font::Font(FontStyle style) : impl_(std::make_unique<Impl>()), style_(style) {
+    if (!FcInit()) Log::Error("Font init failed -> fontconfig");
+    static const char* kChain[] = {"Noto Sans",          "Noto Sans CJK JP",    "Noto Sans CJK KR", "Noto Sans CJK SC",
+                                   "Noto Sans CJK TC",   "Noto Sans Thai",      "Noto Sans Devanagari",
+                                   "Noto Sans Hebrew",   "Noto Sans Arabic",    "Noto Sans Symbols",
+                                   "Noto Sans Symbols2", "DejaVu Sans"};
+    for (const char* fam : kChain) impl_->AddFamily(fam, style);
+    if (impl_->faces.empty()) {
+        // No Noto at all: take fontconfig's idea of a sans face so text still shows.
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        if (FcPattern* m = FcFontMatch(nullptr, pat, &res)) {
+            impl_->AddPattern(m, nullptr);
+            FcPatternDestroy(m);
+        }
+        FcPatternDestroy(pat);
+        Log::Warning("Font: Noto Sans not found, using the system sans face");
+    }
+    impl_->cjkJp = impl_->Find("Noto Sans CJK JP");
+    impl_->cjkKr = impl_->Find("Noto Sans CJK KR");
+    impl_->cjkSc = impl_->Find("Noto Sans CJK SC");
+    impl_->cjkTc = impl_->Find("Noto Sans CJK TC");
+}
+
+Font::~Font() {
+    for (auto& f : impl_->faces) {
+        for (auto& [sz, ttf] : f.sizes)
+            if (TTF_WasInit()) TTF_CloseFont(ttf);
+        if (f.charset) FcCharSetDestroy(f.charset);
+    }
+}
+
+Font* Font::Default(FontStyle style) {
+    // Never destroyed: closing faces after TTF_Quit at exit would crash.
+    static Font* normal = nullptr;
+    static Font* bold = nullptr;
+    Font*& slot = style == FontStyle::Bold ? bold : normal;
+    if (!slot) slot = new Font(style);
+    return slot;
+}
+
+int Font::FaceFor(char32_t cp, const std::string& language) const {
+    Impl& m = *impl_;
+    if (IsHan(cp) && !language.empty()) {
+        int pref = -1;
+        if (language.rfind("ko", 0) == 0) pref = m.cjkKr;
+        else if (language.rfind("ja", 0) == 0) pref = m.cjkJp;
+        else if (language == "zh-Hant" || language == "zh-TW" || language == "zh-HK") pref = m.cjkTc;
+        else if (language.rfind("zh", 0) == 0) pref = m.cjkSc;
+        if (pref >= 0 && FcCharSetHasChar(m.faces[pref].charset, cp)) return pref;
+    }
+    for (size_t i = 0; i < m.faces.size(); ++i)
+        if (FcCharSetHasChar(m.faces[i].charset, cp)) return static_cast<int>(i);
+    return const_cast<Impl&>(m).AddFallbackFor(cp, style_);
+}
+
+int Font::FaceCount() const { return static_cast<int>(impl_->faces.size()); }
+std::string Font::FaceFamily(int face) const {
+    return face >= 0 && face < FaceCount() ? impl_->faces[face].family : "";
+}
+std::string Font::FaceFile(int face) const { return face >= 0 && face < FaceCount() ? impl_->faces[face].file : ""; }
+
+TTF_Font* Font::Open(int face, int pixelSize) const {
+    if (face < 0 || face >= FaceCount() || pixelSize <= 0) return nullptr;
+    EnsureTtf();
+    auto& f = impl_->faces[face];
+    auto it = f.sizes.find(pixelSize);
+    f.recent.remove(pixelSize);
+    f.recent.push_front(pixelSize);
+    if (it != f.sizes.end()) return it->second;
+    TTF_Font* ttf = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    if (!ttf) {
+        Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
+        f.recent.pop_front();
+        return nullptr;
+    }
+    TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
+    f.sizes[pixelSize] = ttf;
+    while (f.sizes.size() > kOpenSizesPerFace) {
+        int old = f.recent.back();
+        f.recent.pop_back();
+        auto o = f.sizes.find(old);
+        if (o != f.sizes.end()) {
+            TTF_CloseFont(o->second);
+            f.sizes.erase(o);
+        }
+    }
+    return ttf;
+}
+
+}  // namespace engine

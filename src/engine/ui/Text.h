@@ -1,0 +1,45 @@
+// An interface label: font size, colour, alignment, wrapping, line breaks, preferred size and optional best fit.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    Font* font = nullptr;  // null: the default font in fontStyle
+    FontStyle fontStyle = FontStyle::Normal;
+    int fontSize = 40;     // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    float lineSpacing = 1;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10, resizeTextMaxSize = 40;
+    std::string language;  // picks the CJK face for Han characters ("ja", "ko", "zh-Hans", "zh-Hant")
+
+    Text() { raycastTarget = false; }
+
+    // Unwrapped width and the height when wrapped to the current rectangle width (canvas units).
+    float PreferredWidth() const override;
+    float PreferredHeight() const override;
+    // The font size used after best fit for the current rectangle.
+    int BestFitSize() const;
+
+    void Draw(UiDrawContext& ctx, const UiSpace& space) override;
+
+private:
+    Font* ResolvedFont() const { return font ? font : Font::Default(fontStyle); }
+    TextSettings Settings(int size, float scale, float wrapWidth) const;
+    int FitSize(float scale, Vec2 box) const;
+};
+
+}  // namespace engine
