@@ -1,0 +1,76 @@
+// Reading settings.json and resolving the addresses it holds against the package data folder.
+#include "data/StartupSettings.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Resources.h"
+
+using nlohmann::json;
+
+namespace {
+void ReadBool(const json& doc, const char* key, bool& out, std::vector<std::string>* warnings) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (it->is_boolean()) out = it->get<bool>();
+    else if (warnings) warnings->push_back(std::string(key) + ": expected true or false");
+}
+void ReadText(const json& doc, const char* key, std::string& out, std::vector<std::string>* warnings) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (it->is_string()) out = it->get<std::string>();
+    else if (warnings) warnings->push_back(std::string(key) + ": expected a text");
+}
+std::optional<StartupSettings>& CurrentSlot() {
+    static std::optional<StartupSettings> s;
+    return s;
+}
+}  // namespace
+
+StartupSettings StartupSettings::Load(const std::string& path, std::vector<std::string>* warnings) {
+    StartupSettings s;
+    std::string text;
+    if (!engine::ReadFile(path, text)) return s;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        if (warnings) warnings->push_back(path + " is not a JSON object; using the defaults");
+        return s;
+    }
+    ReadBool(doc, "isCheckVer", s.isCheckVer, warnings);
+    ReadBool(doc, "isTestMode", s.isTestMode, warnings);
+    ReadBool(doc, "isDataTest", s.isDataTest, warnings);
+    ReadText(doc, "versionFileUrl", s.versionFileUrl, warnings);
+    ReadText(doc, "testVersionFileUrl", s.testVersionFileUrl, warnings);
+    return s;
+}
+
+StartupSettings StartupSettings::LoadFromPackage() {
+    std::vector<std::string> warnings;
+    StartupSettings s = Load(engine::Paths::PackageDataPath() + "/settings.json", &warnings);
+    for (const auto& w : warnings) engine::Log::Warning("Settings -> " + w);
+    return s;
+}
+
+StartupSettings& StartupSettings::Current() {
+    auto& slot = CurrentSlot();
+    if (!slot) slot = LoadFromPackage();
+    return *slot;
+}
+
+void StartupSettings::ResetCurrent() { CurrentSlot().reset(); }
+
+std::string ResolveAddress(const std::string& address) {
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0 || address.rfind("file://", 0) == 0)
+        return address;
+    if (!engine::Resources::IsSafeRelativePath(address)) return "";
+    std::string path = engine::Paths::PackageDataPath() + "/" + address;
+    std::string url = "file://";
+    // The web client decodes percent escapes in file addresses, so a literal "%" must be escaped.
+    for (char c : path) {
+        if (c == '%') url += "%25";
+        else url += c;
+    }
+    return url;
+}
