@@ -7,8 +7,10 @@
 
 #include <vector>
 
+#include "art/HelpPages.h"
 #include "art/PictureExport.h"
 #include "art/PictureGenerator.h"
+#include "art/UiSpritePainter.h"
 
 namespace {
 
@@ -16,7 +18,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: artexport picture N SIZE FILE\n"
                "       artexport sheet FILE\n"
-               "       artexport montage SIZE FILE N...\n");
+               "       artexport montage SIZE FILE N...\n"
+               "       artexport sprites DIR\n"
+               "       artexport help DIR\n");
   return 2;
 }
 
@@ -31,6 +35,31 @@ bool Montage(const std::vector<int>& nums, int thumb, const std::string& file) {
     cairo_translate(cr, static_cast<double>(i % cols) * (thumb + 4), static_cast<double>(i / cols) * (thumb + 4));
     art::PaintPicture(cr, nums[i], thumb);
     cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
+}
+
+// All sprites on one mid-grey sheet, 10 to a row, so white and black ones both show.
+bool SpriteSheet(const art::UiSpriteMap& sprites, const std::string& file) {
+  const int cell = 170, cols = 10, rows = (static_cast<int>(sprites.size()) + cols - 1) / cols;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * cell);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 0.55, 0.58, 0.6);
+  cairo_paint(cr);
+  int i = 0;
+  for (const auto& [name, sprite] : sprites) {
+    cairo_surface_t* img = art::SurfaceFromImage(sprite.image);
+    cairo_set_source_surface(cr, img, (i % cols) * cell + 5, (i / cols) * cell + 5);
+    cairo_paint(cr);
+    cairo_surface_destroy(img);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_font_size(cr, 11);
+    cairo_move_to(cr, (i % cols) * cell + 3, (i / cols) * cell + cell - 4);
+    cairo_show_text(cr, name.c_str());
+    ++i;
   }
   cairo_destroy(cr);
   const bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -70,6 +99,17 @@ int main(int argc, char** argv) {
     }
     ok = Montage(nums, size, argv[3]);
     if (!ok) error = "cannot write montage";
+  } else if (cmd == "sprites" && argc == 3) {
+    ok = true;
+    for (const auto& [name, sprite] : art::PaintUiSprites(1.0))
+      ok = art::SavePng(sprite.image, std::string(argv[2]) + "/" + name + ".png") && ok;
+    ok = SpriteSheet(art::PaintUiSprites(1.0), std::string(argv[2]) + "/_all.png") && ok;
+    if (!ok) error = "cannot write sprites";
+  } else if (cmd == "help" && argc == 3) {
+    ok = true;
+    for (int i = 0; i < art::kHelpPageCount; ++i)
+      ok = art::SavePng(art::PaintHelpPage(i, 540, 720), std::string(argv[2]) + "/help_" + std::to_string(i) + ".png") && ok;
+    if (!ok) error = "cannot write help pages";
   } else {
     return Usage();
   }

@@ -1,0 +1,108 @@
+// Resource names resolve to dropped-in files or the generator; the PNG cache survives damage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "art/PictureCache.h"
+#include "art/PictureExport.h"
+#include "art/PictureGenerator.h"
+#include "art/PictureResolver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() / ("brindle_art_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(PictureResolver, ResourceNameHasFourDigits) {
+  EXPECT_EQ(art::PictureResourceName(7), "Stages/brindle/brindle_0007");
+  EXPECT_EQ(art::PictureResourceName(500), "Stages/brindle/brindle_0500");
+}
+
+TEST(PictureResolver, RejectsOtherNames) {
+  for (const char* bad : {"", "Stages/brindle/brindle_7", "Stages/brindle/brindle_00a7", "Stages/brindle/brindle_0000",
+                          "Stages/brindle/brindle_../x", "Stages/other/brindle_0007", "Stages/brindle/brindle_00071"})
+    EXPECT_EQ(art::ResolvePicture(bad, "").kind, art::PictureSource::Kind::Invalid) << bad;
+}
+
+TEST(PictureResolver, PrefersDroppedInFile) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "Stages/brindle");
+  const art::Image photo = art::GeneratePicture(3, 40);
+  ASSERT_TRUE(art::SavePng(photo, (dir.Path() / "Stages/brindle/brindle_0012.png").string()));
+  const art::PictureSource found = art::ResolvePicture("Stages/brindle/brindle_0012", dir.Path().string());
+  EXPECT_EQ(found.kind, art::PictureSource::Kind::File);
+  EXPECT_EQ(found.number, 12);
+  const art::Image loaded = art::LoadPicture(found, 256, "");
+  EXPECT_EQ(loaded.width, 40);
+  EXPECT_EQ(loaded.rgba, photo.rgba);
+
+  const art::PictureSource gen = art::ResolvePicture("Stages/brindle/brindle_0013", dir.Path().string());
+  EXPECT_EQ(gen.kind, art::PictureSource::Kind::Generated);
+  EXPECT_EQ(art::LoadPicture(gen, 64, "").rgba, art::GeneratePicture(13, 64).rgba);
+}
+
+TEST(PictureResolver, UnreadableFileFallsBackToGenerator) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "Stages/brindle");
+  std::ofstream(dir.Path() / "Stages/brindle/brindle_0005.jpg") << "not a jpeg";
+  const art::PictureSource src = art::ResolvePicture("Stages/brindle/brindle_0005", dir.Path().string());
+  ASSERT_EQ(src.kind, art::PictureSource::Kind::File);
+  std::string error;
+  const art::Image img = art::LoadPicture(src, 64, "", &error);
+  EXPECT_EQ(img.rgba, art::GeneratePicture(5, 64).rgba);
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(PictureCache, WritesOnceAndReadsBack) {
+  TempDir dir;
+  const art::Image first = art::PictureCache::Get(21, 96, dir.Path().string());
+  const std::string file = art::PictureCache::CachePath(21, 96, dir.Path().string());
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(art::PictureCache::Get(21, 96, dir.Path().string()).rgba, first.rgba);
+  EXPECT_EQ(first.rgba, art::GeneratePicture(21, 96).rgba);
+}
+
+TEST(PictureCache, DamagedFileIsRepainted) {
+  TempDir dir;
+  const std::string file = art::PictureCache::CachePath(8, 64, dir.Path().string());
+  std::ofstream(file) << "garbage";
+  std::string error;
+  const art::Image img = art::PictureCache::Get(8, 64, dir.Path().string(), &error);
+  EXPECT_EQ(img.rgba, art::GeneratePicture(8, 64).rgba);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(art::LoadPng(file).rgba, img.rgba);
+}
+
+TEST(PictureCache, BadArgumentsGiveEmptyImage) {
+  std::string error;
+  EXPECT_TRUE(art::PictureCache::Get(0, 64, "", &error).Empty());
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(art::PictureCache::Get(3, 0, "", &error).Empty());
+}
+
+TEST(PictureExport, WritesPictureAndRejectsBadNumbers) {
+  TempDir dir;
+  const std::string file = (dir.Path() / "p.png").string();
+  ASSERT_TRUE(art::ExportPicture(4, 80, file));
+  EXPECT_EQ(art::LoadPng(file).rgba, art::GeneratePicture(4, 80).rgba);
+  std::string error;
+  EXPECT_FALSE(art::ExportPicture(501, 80, file, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
