@@ -52,7 +52,7 @@ int32_t SInt::Get() const {
 }
 
 SInt SInt::FromStored(int32_t a, int32_t b, int32_t c, int32_t d) {
-  SInt s;
+  SInt s{Raw{}};
   s.k1 = a;
   s.k2 = b;
   s.s1 = c;

@@ -28,4 +28,8 @@ class SInt {
   // The stored form, exactly as written to and read from the save files.
   int32_t k1 = 0, k2 = 0, s1 = 0, s2 = 0;
   static SInt FromStored(int32_t k1, int32_t k2, int32_t s1, int32_t s2);
+
+ private:
+  struct Raw {};
+  explicit SInt(Raw) {}
 };

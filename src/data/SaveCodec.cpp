@@ -89,12 +89,27 @@ std::vector<uint8_t> Base64Decode(std::string_view text) {
     for (int i = 0; i < 64; ++i) t[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
     return t;
   }();
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
+  std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
+  uint8_t* o = out.data();
+  // Whole quads of plain symbols first; whitespace and padding go through the careful loop below.
+  size_t i = 0;
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  while (i + 4 <= text.size()) {
+    int32_t a = table[s[i]], b = table[s[i + 1]], c = table[s[i + 2]], d = table[s[i + 3]];
+    if ((a | b | c | d) < 0) break;
+    uint32_t v = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) | (static_cast<uint32_t>(c) << 6) |
+                 static_cast<uint32_t>(d);
+    o[0] = static_cast<uint8_t>(v >> 16);
+    o[1] = static_cast<uint8_t>(v >> 8);
+    o[2] = static_cast<uint8_t>(v);
+    o += 3;
+    i += 4;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
   uint32_t acc = 0;
   int have = 0, pad = 0;
-  size_t symbols = 0;
-  for (char ch : text) {
+  size_t symbols = i;
+  for (char ch : text.substr(i)) {
     auto c = static_cast<uint8_t>(ch);
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
     ++symbols;
@@ -133,7 +148,7 @@ std::string Decrypt(std::string_view text) {
   auto cipher = Base64Decode(text);
   if (cipher.empty() || cipher.size() % 16 != 0) throw SaveError("enciphered data has a length that is not whole blocks");
   auto plain = Cipher(cipher, false);
-  return std::string(plain.begin(), plain.end());
+  return std::string(reinterpret_cast<const char*>(plain.data()), plain.size());
 }
 
 std::string EncodeStream(std::span<const uint8_t> stream) { return EncryData(Base64Encode(stream)); }

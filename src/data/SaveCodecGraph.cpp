@@ -1,5 +1,6 @@
 // Mapping between the game's records and object graphs in the standard layouts of the .NET collections
 // (List, Dictionary with its comparer and key-value pairs, nullable date-time, BigInteger).
+#include <array>
 #include <unordered_map>
 
 #include "data/SaveCodec.h"
@@ -372,7 +373,34 @@ int32_t Int32(const Value& v, const std::string& what) {
   return static_cast<int32_t>(x);
 }
 
-int32_t IntMember(const Node* n, const char* name) { return Int32(Member(n, name), n->cls->name + "." + name); }
+int32_t IntMember(const Node* n, const char* name) {
+  const Value& v = Member(n, name);
+  if (v.kind == Value::Kind::Prim && v.prim.type == PrimitiveType::Int32) return static_cast<int32_t>(v.prim.bits);
+  return Int32(v, n->cls->name + "." + name);
+}
+
+// Member positions of one expected layout, worked out once per class layout met in the stream.
+template <size_t N>
+struct Fields {
+  std::array<const char*, N> names;
+  std::shared_ptr<const ClassInfo> cls;  // held so that its address cannot be reused by another layout
+  std::array<int, N> at{};
+  const Value& Get(const Node* n, size_t i) {
+    if (n->cls != cls) {
+      for (size_t k = 0; k < N; ++k) {
+        at[k] = n->cls->MemberIndex(names[k]);
+        if (at[k] < 0) Bad(n->cls->name + " lacks its member " + names[k]);
+      }
+      cls = n->cls;
+    }
+    return n->members[static_cast<size_t>(at[i])];
+  }
+  int32_t Int(const Node* n, size_t i) {
+    const Value& v = Get(n, i);
+    if (v.kind == Value::Kind::Prim && v.prim.type == PrimitiveType::Int32) return static_cast<int32_t>(v.prim.bits);
+    return Int32(v, n->cls->name + "." + names[i]);
+  }
+};
 
 std::string Text(const Value& v, const std::string& what, bool nullAsEmpty = false) {
   if (v.IsNull() && nullAsEmpty) return {};
@@ -407,7 +435,7 @@ nrbf::NetList<T> ReadList(const Value& v, const std::string& what, F&& element) 
   std::vector<T> out;
   out.reserve(static_cast<size_t>(size));
   for (int32_t i = 0; i < size; ++i)
-    out.push_back(element(items->elements[static_cast<size_t>(i)], what + "[" + std::to_string(i) + "]"));
+    out.push_back(element(items->elements[static_cast<size_t>(i)], what));
   return nrbf::NetList<T>::Restore(std::move(out), static_cast<int32_t>(items->elements.size()), version);
 }
 
@@ -421,9 +449,11 @@ nrbf::NetDict<V> ReadDict(const Value& v, const std::string& what, F&& value) {
     const Node* arr = ArrayNode(*kv, what + ".KeyValuePairs");
     pairs.reserve(arr->elements.size());
     for (const Value& e : arr->elements) {
-      const Node* p = ExpectPrefix(e, kGeneric + "KeyValuePair`2", what + " pair");
-      std::string key = Text(Member(p, "key"), what + " key");
-      pairs.emplace_back(key, value(Member(p, "value"), what + "[" + key + "]"));
+      static const std::string kPair = kGeneric + "KeyValuePair`2";
+      const Node* p = ExpectPrefix(e, kPair, what);
+      static thread_local Fields<2> f{{"key", "value"}};
+      std::string key = Text(f.Get(p, 0), what);
+      pairs.emplace_back(std::move(key), value(f.Get(p, 1), what));
     }
   }
   if (hashSize > 0x7FEFFFFD) Bad(what + " has an impossible table size");
@@ -435,8 +465,9 @@ nrbf::NetDict<V> ReadDict(const Value& v, const std::string& what, F&& value) {
 }
 
 SInt ReadSInt(const Value& v, const std::string& what) {
+  static thread_local Fields<4> f{{"k1", "k2", "s1", "s2"}};
   const Node* n = Expect(v, "SInt", what);
-  return SInt::FromStored(IntMember(n, "k1"), IntMember(n, "k2"), IntMember(n, "s1"), IntMember(n, "s2"));
+  return SInt::FromStored(f.Int(n, 0), f.Int(n, 1), f.Int(n, 2), f.Int(n, 3));
 }
 
 mpz_class ReadBig(const Value& v, const std::string& what) {
@@ -547,7 +578,7 @@ LocalTextInfo ReadLocal(const Value& v, const std::string& what) {
   LocalTextInfo row;
   for (const auto& [name, field] : LocalTextInfo::kFields) {
     const Value* m = n->Member(name);
-    if (m) row.*field = Text(*m, what + "." + std::string(name), true);
+    if (m) row.*field = Text(*m, what, true);
   }
   return row;
 }

@@ -12,7 +12,7 @@ std::string PrimText(const Primitive& p) {
   char buf[64];
   switch (p.type) {
     case PrimitiveType::Char:
-    case PrimitiveType::Decimal: return std::string(PrimitiveName(p.type)) + ":" + p.text;
+    case PrimitiveType::Decimal: return std::string(PrimitiveName(p.type)) + ":" + (p.text ? *p.text : std::string());
     case PrimitiveType::Single: std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(p.AsSingle())); break;
     case PrimitiveType::Double: std::snprintf(buf, sizeof buf, "%.17g", p.AsDouble()); break;
     case PrimitiveType::UInt64:

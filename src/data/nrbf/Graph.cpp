@@ -8,13 +8,13 @@ namespace nrbf {
 Primitive Primitive::Single(float v) {
   uint32_t b;
   std::memcpy(&b, &v, 4);
-  return {PrimitiveType::Single, b, {}};
+  return {PrimitiveType::Single, b, nullptr};
 }
 
 Primitive Primitive::Double(double v) {
   uint64_t b;
   std::memcpy(&b, &v, 8);
-  return {PrimitiveType::Double, b, {}};
+  return {PrimitiveType::Double, b, nullptr};
 }
 
 int64_t Primitive::AsInt64() const {
@@ -58,7 +58,11 @@ const Value* Node::Member(std::string_view name) const {
   return &members[static_cast<size_t>(i)];
 }
 
-Node* Graph::NewNode() { return &nodes_.emplace_back(); }
+Node* Graph::NewNode() {
+  Node* n = &nodes_.emplace_back();
+  n->index = static_cast<uint32_t>(nodes_.size() - 1);
+  return n;
+}
 
 Node* Graph::NewClass(std::shared_ptr<const ClassInfo> cls) {
   Node* n = NewNode();

@@ -20,20 +20,21 @@ class FormatError : public std::runtime_error {
 
 struct Node;
 
-// A primitive value as its raw little-endian bits (integers zero-extended); Char and Decimal keep their text.
+// A primitive value as its raw little-endian bits (integers zero-extended); Char and Decimal keep their
+// text in the graph that holds them (text points there).
 struct Primitive {
   PrimitiveType type = PrimitiveType::None;
   uint64_t bits = 0;
-  std::string text;
+  const std::string* text = nullptr;
 
-  static Primitive Bool(bool v) { return {PrimitiveType::Boolean, v ? 1u : 0u, {}}; }
-  static Primitive Int32(int32_t v) { return {PrimitiveType::Int32, static_cast<uint32_t>(v), {}}; }
-  static Primitive UInt32(uint32_t v) { return {PrimitiveType::UInt32, v, {}}; }
-  static Primitive Int64(int64_t v) { return {PrimitiveType::Int64, static_cast<uint64_t>(v), {}}; }
-  static Primitive UInt64(uint64_t v) { return {PrimitiveType::UInt64, v, {}}; }
+  static Primitive Bool(bool v) { return {PrimitiveType::Boolean, v ? 1u : 0u, nullptr}; }
+  static Primitive Int32(int32_t v) { return {PrimitiveType::Int32, static_cast<uint32_t>(v), nullptr}; }
+  static Primitive UInt32(uint32_t v) { return {PrimitiveType::UInt32, v, nullptr}; }
+  static Primitive Int64(int64_t v) { return {PrimitiveType::Int64, static_cast<uint64_t>(v), nullptr}; }
+  static Primitive UInt64(uint64_t v) { return {PrimitiveType::UInt64, v, nullptr}; }
   static Primitive Single(float v);
   static Primitive Double(double v);
-  static Primitive DateTime(uint64_t dateData) { return {PrimitiveType::DateTime, dateData, {}}; }
+  static Primitive DateTime(uint64_t dateData) { return {PrimitiveType::DateTime, dateData, nullptr}; }
 
   // Signed view of the bits with the sign of the wire type applied.
   int64_t AsInt64() const;
@@ -51,7 +52,7 @@ struct Value {
   static Value Of(Primitive p) {
     Value v;
     v.kind = Kind::Prim;
-    v.prim = std::move(p);
+    v.prim = p;
     return v;
   }
   static Value Ref(Node* n) {
@@ -98,7 +99,8 @@ enum class ArrayRecord : uint8_t { SinglePrimitive, SingleObject, SingleString, 
 
 struct Node {
   NodeKind kind = NodeKind::Class;
-  int32_t id = 0;  // the object id read from the stream; 0 for a node built in memory
+  int32_t id = 0;      // the object id read from the stream; 0 for a node built in memory
+  uint32_t index = 0;  // position in its graph
 
   // Class
   std::shared_ptr<const ClassInfo> cls;
@@ -126,11 +128,14 @@ class Graph {
   Node* NewArray(ArrayRecord rec, MemberTypeInfo elementType, size_t length);
   Node* NewNode();
   size_t NodeCount() const { return nodes_.size(); }
+  // Keeps the text of a Char or Decimal primitive for the graph's lifetime.
+  const std::string* KeepText(std::string s) { return &texts_.emplace_back(std::move(s)); }
 
   Node* root = nullptr;
 
  private:
   std::deque<Node> nodes_;
+  std::deque<std::string> texts_;
 };
 
 }  // namespace nrbf

@@ -1,6 +1,7 @@
 // Parser of the binary object stream: every record type, reference resolution, hard limits on everything.
 #include "data/nrbf/Reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -35,14 +36,16 @@ class Parser {
       if (o.kind == Outcome::Kind::End) break;
     }
     if (pos_ != b_.size()) Fail("unexpected bytes after the end of the stream");
+    std::sort(ids_.begin(), ids_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < ids_.size(); ++i)
+      if (ids_[i].first == ids_[i - 1].first) Fail("object id " + std::to_string(ids_[i].first) + " defined twice");
     for (auto& p : pending_) {
-      auto it = ids_.find(p.id);
-      if (it == ids_.end()) Fail("reference to object " + std::to_string(p.id) + " that the stream never defines");
-      p.slot->node = it->second;
+      Node* n = Find(p.id);
+      if (!n) Fail("reference to object " + std::to_string(p.id) + " that the stream never defines");
+      p.slot->node = n;
     }
-    auto it = ids_.find(rootId);
-    if (it == ids_.end()) Fail("root object " + std::to_string(rootId) + " is missing");
-    g_.root = it->second;
+    g_.root = Find(rootId);
+    if (!g_.root) Fail("root object " + std::to_string(rootId) + " is missing");
   }
 
  private:
@@ -99,7 +102,12 @@ class Parser {
 
   void Register(int32_t id, Node* n) {
     n->id = id;
-    if (!ids_.emplace(id, n).second) Fail("object id " + std::to_string(id) + " defined twice");
+    ids_.push_back({id, n});
+  }
+
+  Node* Find(int32_t id) const {
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id, [](const auto& e, int32_t v) { return e.first < v; });
+    return it != ids_.end() && it->first == id ? it->second : nullptr;
   }
 
   PrimitiveType PrimCode(bool allowString) {
@@ -113,14 +121,14 @@ class Parser {
     Primitive p;
     p.type = t;
     if (t == PrimitiveType::Decimal) {
-      p.text = Text();
+      p.text = g_.KeepText(Text());
     } else if (t == PrimitiveType::Char) {
       Need(1);
       uint8_t lead = b_[pos_];
       size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
       if (n == 0) Fail("invalid UTF-8 lead byte in a Char");
       Need(n);
-      p.text.assign(reinterpret_cast<const char*>(b_.data() + pos_), n);
+      p.text = g_.KeepText(std::string(reinterpret_cast<const char*>(b_.data() + pos_), n));
       pos_ += n;
     } else {
       p.bits = LE(PrimitiveSize(t));
@@ -346,7 +354,7 @@ class Parser {
   Graph& g_;
   const ReadLimits& lim_;
   size_t spent_ = 0;
-  std::unordered_map<int32_t, Node*> ids_;
+  std::vector<std::pair<int32_t, Node*>> ids_;
   std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> classes_;
   std::unordered_map<int32_t, std::string> libs_;
   std::vector<Pending> pending_;

@@ -17,6 +17,7 @@ class Emitter {
   explicit Emitter(std::vector<uint8_t>& out) : o_(out) {}
 
   void Run(const Graph& g) {
+    nodeIds_.assign(g.NodeCount(), 0);
     if (!g.root) throw FormatError("object graph has no root");
     if (g.root->kind == NodeKind::Class && g.root->cls->isValueType) throw FormatError("root cannot be a value type");
     int32_t rootId = Lookup(g.root).first;
@@ -29,20 +30,23 @@ class Emitter {
     while (!queue_.empty()) {
       const Node* n = queue_.front();
       queue_.pop_front();
-      WriteObject(n, ids_.at(n), 0);
+      WriteObject(n, nodeIds_[n->index], 0);
     }
     U8(static_cast<uint8_t>(RecordType::MessageEnd));
   }
 
  private:
   // The formatter's id generator: every look-up but a repeat of the previous one advances the counter.
-  std::pair<int32_t, bool> Lookup(const void* key) {
+  std::pair<int32_t, bool> Lookup(const Node* key) {
     if (key == prev_) return {prevId_, false};
     int32_t next = counter_++;
-    auto [it, fresh] = ids_.emplace(key, next);
+    if (key->index >= nodeIds_.size()) throw FormatError("node does not belong to the graph being written");
+    int32_t& slot = nodeIds_[key->index];
+    bool fresh = slot == 0;
+    if (fresh) slot = next;
     prev_ = key;
-    prevId_ = it->second;
-    return {it->second, fresh};
+    prevId_ = slot;
+    return {slot, fresh};
   }
 
   void EnsureLibrary(const std::string& lib) {
@@ -232,9 +236,10 @@ class Emitter {
   void Raw(const Primitive& p) {
     if (p.type == PrimitiveType::Decimal || p.type == PrimitiveType::Char) {
       if (p.type == PrimitiveType::Decimal) {
-        Text(p.text);
+        Text(p.text ? *p.text : std::string("0"));
       } else {
-        o_.insert(o_.end(), p.text.begin(), p.text.end());
+        if (!p.text || p.text->empty()) throw FormatError("Char value without its text");
+        o_.insert(o_.end(), p.text->begin(), p.text->end());
       }
       return;
     }
@@ -269,7 +274,7 @@ class Emitter {
   int32_t counter_ = 1;
   const void* prev_ = nullptr;
   int32_t prevId_ = 0;
-  std::unordered_map<const void*, int32_t> ids_;
+  std::vector<int32_t> nodeIds_;  // 0: not yet given an id
   std::unordered_map<std::string, int32_t> libs_;
   std::unordered_map<const ClassInfo*, size_t> keyOf_;
   std::unordered_map<std::string, size_t> keyIndex_;
@@ -281,6 +286,7 @@ class Emitter {
 
 void Write(const Graph& g, std::vector<uint8_t>& out) {
   out.clear();
+  out.reserve(g.NodeCount() * 24 + 256);
   Emitter(out).Run(g);
 }
 
