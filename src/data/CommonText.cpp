@@ -1,0 +1,202 @@
+// Text forms of a remaining time, a grouped number, a rank grade and a date-time.
+#include "data/Common.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+std::function<SystemLanguage()>& LanguageSource() {
+    static std::function<SystemLanguage()> source;
+    return source;
+}
+
+// At least two digits, a minus sign in front of negative values ("-05").
+std::string TwoDigits(long long v) {
+    char buf[32];
+    if (v < 0) std::snprintf(buf, sizeof buf, "-%02lld", -v);
+    else std::snprintf(buf, sizeof buf, "%02lld", v);
+    return buf;
+}
+
+// Start of a UTF-8 character (not a continuation byte).
+bool IsLead(unsigned char c) { return (c & 0xC0) != 0x80; }
+
+// Civil date and time of the wall-clock ticks (100 ns since 0001-01-01, proleptic Gregorian).
+struct Civil {
+    long long year, month, day, hour, minute, second, millisecond;
+};
+Civil ToCivil(int64_t ticks) {
+    const int64_t kTicksPerDay = 864'000'000'000LL;
+    int64_t days = ticks / kTicksPerDay;
+    int64_t rest = ticks % kTicksPerDay;
+    // Days since 0001-01-01 to days since 1970-01-01, then the usual civil-from-days conversion.
+    int64_t z = days - 719'162 + 719'468;
+    int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
+    int64_t doe = z - era * 146'097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
+    int64_t y = yoe + era * 400;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    Civil c{};
+    c.year = y + (m <= 2 ? 1 : 0);
+    c.month = m;
+    c.day = d;
+    int64_t secs = rest / nrbf::DateTime::kTicksPerSecond;
+    c.hour = secs / 3600;
+    c.minute = secs / 60 % 60;
+    c.second = secs % 60;
+    c.millisecond = rest % nrbf::DateTime::kTicksPerSecond / 10'000;
+    return c;
+}
+
+// The locale whose conventions a language's date-times follow.
+const char* LocaleOf(SystemLanguage language) {
+    using L = SystemLanguage;
+    switch (language) {
+        case L::Afrikaans: return "af_ZA";
+        case L::Arabic: return "ar";
+        case L::Basque: return "eu_ES";
+        case L::Belarusian: return "be_BY";
+        case L::Bulgarian: return "bg_BG";
+        case L::Catalan: return "ca_ES";
+        case L::Chinese: return "zh_CN";
+        case L::Czech: return "cs_CZ";
+        case L::Danish: return "da_DK";
+        case L::Dutch: return "nl_NL";
+        case L::English: return "en_US";
+        case L::Estonian: return "et_EE";
+        case L::Faroese: return "fo_FO";
+        case L::Finnish: return "fi_FI";
+        case L::French: return "fr_FR";
+        case L::German: return "de_DE";
+        case L::Greek: return "el_GR";
+        case L::Hebrew: return "he_IL";
+        case L::Hungarian: return "hu_HU";
+        case L::Icelandic: return "is_IS";
+        case L::Indonesian: return "id_ID";
+        case L::Italian: return "it_IT";
+        case L::Japanese: return "ja_JP";
+        case L::Korean: return "ko_KR";
+        case L::Latvian: return "lv_LV";
+        case L::Lithuanian: return "lt_LT";
+        case L::Norwegian: return "nb_NO";
+        case L::Polish: return "pl_PL";
+        case L::Portuguese: return "pt_PT";
+        case L::Romanian: return "ro_RO";
+        case L::Russian: return "ru_RU";
+        case L::SerboCroatian: return "sr_Latn_RS";
+        case L::Slovak: return "sk_SK";
+        case L::Slovenian: return "sl_SI";
+        case L::Spanish: return "es_ES";
+        case L::Swedish: return "sv_SE";
+        case L::Thai: return "th_TH";
+        case L::Turkish: return "tr_TR";
+        case L::Ukrainian: return "uk_UA";
+        case L::Vietnamese: return "vi_VN";
+        case L::ChineseSimplified: return "zh_Hans_CN";
+        case L::ChineseTraditional: return "zh_Hant_TW";
+        case L::Mal: return "ms_MY";
+        case L::Pil: return "fil_PH";
+        case L::Cra: return "hr_HR";
+        case L::Hin: return "hi_IN";
+    }
+    return "en_US";
+}
+
+// The locale's short date with the time to the second, of the wall-clock fields as they are (no time zone).
+std::string FormatWithIcu(int64_t ticks, SystemLanguage language) {
+    icu::Locale locale(LocaleOf(language));
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, locale));
+    if (!format) {
+        engine::Log::Error(std::string("DateFormat Error -> ") + LocaleOf(language));
+        return "";
+    }
+    // The stored value is already local wall-clock time: format it in a zone without offset or summer time.
+    format->adoptTimeZone(icu::TimeZone::createTimeZone("Etc/GMT"));
+    // The save times use the proleptic Gregorian calendar throughout; keep ICU from switching to Julian.
+    if (auto* greg = dynamic_cast<icu::GregorianCalendar*>(const_cast<icu::Calendar*>(format->getCalendar()))) {
+        UErrorCode status = U_ZERO_ERROR;
+        greg->setGregorianChange(-std::numeric_limits<double>::max(), status);
+    }
+    const int64_t unixTicks = ticks - nrbf::DateTime::kUnixEpochTicks;
+    const UDate ms = static_cast<double>(unixTicks / 10'000);
+    icu::UnicodeString out;
+    format->format(ms, out);
+    std::string utf8;
+    out.toUTF8String(utf8);
+    return utf8;
+}
+
+}  // namespace
+
+std::string Common::GetRemainTimeString(double time) {
+    // A clock value that is not a number, or beyond any clock, reads as zero rather than garbage.
+    if (!std::isfinite(time) || std::fabs(time) > 9.0e15) time = 0;
+    const long long m = static_cast<long long>(time / 60.0);
+    const long long s = static_cast<long long>(time) - 60 * m;
+    return TwoDigits(m) + ":" + TwoDigits(s);
+}
+
+std::string Common::GetCommaString(const std::string& text) {
+    // Characters, not bytes: find where each one starts (stray continuation bytes stick to the one before).
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i == 0 || IsLead(static_cast<unsigned char>(text[i]))) starts.push_back(i);
+    const size_t count = starts.size();
+    std::string out;
+    out.reserve(text.size() + count / 3);
+    for (size_t k = 0; k < count; ++k) {
+        if (k > 0 && (count - k) % 3 == 0) out += ',';
+        const size_t end = k + 1 < count ? starts[k + 1] : text.size();
+        out.append(text, starts[k], end - starts[k]);
+    }
+    return out;
+}
+
+std::string Common::GetRankGrade(int rank) {
+    if (rank <= 0) return "F";
+    if (rank == 1) return "A_plus";
+    if (rank <= 3) return "A";
+    if (rank <= 10) return "B_plus";
+    if (rank <= 30) return "B";
+    if (rank <= 60) return "C";
+    if (rank <= 80) return "D";
+    return "F";
+}
+
+std::string Common::GetTimeString(const std::optional<nrbf::DateTime>& time) {
+    return GetTimeString(time, CurrentLanguage());
+}
+
+std::string Common::GetTimeString(const std::optional<nrbf::DateTime>& time, SystemLanguage language) {
+    if (!time) return "";
+    const int64_t ticks = time->Ticks();
+    if (language == SystemLanguage::Korean) {
+        const Civil c = ToCivil(ticks);
+        return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) + ", " +
+               std::to_string(c.hour) + ":" + std::to_string(c.minute);
+    }
+    return FormatWithIcu(ticks, language);
+}
+
+void Common::SetCurrentLanguageSource(std::function<SystemLanguage()> source) { LanguageSource() = std::move(source); }
+
+SystemLanguage Common::CurrentLanguage() {
+    auto& source = LanguageSource();
+    return source ? source() : SystemLanguage::English;
+}
