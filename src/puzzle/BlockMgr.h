@@ -84,6 +84,7 @@ public:
     engine::RoutineId clearTimerRoutine = 0;  // the running clear timer, or 0
 
     // --- Lifecycle ---------------------------------------------------------------------------------
+    static bool IsRankMode();
     void Awake() override;
     void OnDestroy() override;
 
@@ -139,6 +140,7 @@ public:
     void SetRankScore(int v);
 
 private:
+    board::Links links_;  // reused by every CheckLink
     std::shared_ptr<engine::Texture> LoadPicture(int num);
     void LayGridLines(const board::Layout& layout, float screenW, float screenH);
     void Deactivate(engine::Component* c);

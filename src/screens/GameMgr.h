@@ -11,6 +11,10 @@
 #include "engine/core/Math.h"
 #include "screens/ObjectTemplate.h"
 
+namespace engine {
+class Text;
+}
+
 class GameMgr : public engine::Component {
 public:
     static GameMgr* instance;
@@ -24,11 +28,9 @@ public:
     engine::Object* touchBlockPanel = nullptr;
     engine::Component* confirmPopupCtrl = nullptr;
     engine::Component* settingPopupCtrl = nullptr;
-    engine::Object* scoreText = nullptr;  // label of moves / limit
+    engine::Text* scoreText = nullptr;  // moves / limit
 
     Grade currentGrade = Grade::None;
-    // Last text written to the score board (kept so the board can be checked without a renderer).
-    std::string scoreString;
 
     void Awake() override;
     void OnDestroy() override;

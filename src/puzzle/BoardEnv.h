@@ -1,0 +1,33 @@
+// The few things the board reads from the data manager and the popup stack, each safe without them.
+#pragma once
+
+#include "data/IngData.h"
+#include "data/Types.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Object;
+}
+
+namespace boardenv {
+
+GameMode Mode();
+int StageNum();
+// The unfinished puzzle being resumed, or none.
+const IngStageInfo* ResumedGame();
+// The unfinished-puzzle records (at most three), or none without a data manager.
+IngData* IngStore();
+// Marks the unfinished puzzles for the deferred save.
+void RequestIngSave();
+// The scenes' snow effect, or none.
+engine::Object* Snow();
+
+// A back-key locker is registered.
+bool BackKeyLocked();
+// A popup with a close button is open.
+bool AnyCloseButton();
+void ClosePopup();
+// The finger of a touch that began this frame is over an interface element.
+bool IsOverInterface(int fingerId);
+
+}  // namespace boardenv

@@ -1,0 +1,56 @@
+// The picture of a stage as a texture: "Stages/brindle/brindle_NNNN" from the package data or the generator.
+#include "puzzle/BoardPicture.h"
+
+#include <map>
+
+#include "art/PictureCache.h"
+#include "art/PictureResolver.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Texture.h"
+
+namespace boardpicture {
+namespace {
+Source& Override() {
+    static Source s;
+    return s;
+}
+}  // namespace
+
+void SetSource(Source s) { Override() = std::move(s); }
+
+std::shared_ptr<engine::Texture> Load(int num) {
+    if (auto& s = Override()) return s(num);
+    const std::string resource = art::PictureResourceName(num);
+    art::PictureSource src = art::ResolvePicture(resource, engine::Paths::PackageDataPath());
+    std::string error;
+    art::Image img = art::LoadPicture(src, kGeneratedSize, engine::Paths::TemporaryCachePath(), &error);
+    if (!error.empty()) engine::Log::Warning("Picture Load -> " + resource + ": " + error);
+    if (img.Empty()) {
+        engine::Log::Error("Picture Load Error -> " + resource);
+        return Checker(kGeneratedSize, kGeneratedSize, num);
+    }
+    auto tex = engine::Texture::Create(img.width, img.height, engine::PixelFormat::RGBA32, img.rgba.data());
+    tex->name = resource;
+    return tex;
+}
+
+std::shared_ptr<engine::Texture> Checker(int w, int h, int num) {
+    auto tex = engine::Texture::Create(w, h);
+    auto& px = tex->pixels();
+    const int cell = 64;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cx = x / cell, cy = y / cell;
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>((cx * 37 + num * 11) & 255);
+            p[1] = static_cast<uint8_t>((cy * 53 + 40) & 255);
+            p[2] = static_cast<uint8_t>(((cx + cy) % 2) ? 220 : 60);
+            p[3] = 255;
+        }
+    tex->Apply();
+    tex->name = "checker";
+    return tex;
+}
+
+}  // namespace boardpicture

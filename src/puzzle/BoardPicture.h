@@ -1,0 +1,25 @@
+// The picture of a stage as a texture: "Stages/brindle/brindle_NNNN" from the package data or the generator.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+class Texture;
+}
+
+namespace boardpicture {
+
+// Generated pictures are painted at this size (pixels on a side).
+inline constexpr int kGeneratedSize = 1024;
+
+std::shared_ptr<engine::Texture> Load(int num);
+
+// Replaces where pictures come from (tests and benchmarks use plain generated textures); null restores.
+using Source = std::function<std::shared_ptr<engine::Texture>(int num)>;
+void SetSource(Source s);
+
+// A quick W x H test picture: each cell-sized square a distinct colour, so cuts are visible.
+std::shared_ptr<engine::Texture> Checker(int w, int h, int num);
+
+}  // namespace boardpicture

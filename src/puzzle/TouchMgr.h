@@ -1,0 +1,46 @@
+// Turns fingers into moves on the board: pick up a group, drag it inside the board, drop it; and the back key.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+}
+class BlockCtrl;
+class SlotCtrl;
+
+class TouchMgr : public engine::Component {
+public:
+    static TouchMgr* instance;
+
+    engine::Camera* mainCam = nullptr;
+    std::array<bool, 2> _isTouchIng{false, false};
+    engine::Vec3 startPos;               // screen position of the pick-up (z = 0)
+    BlockCtrl* selectedBlock = nullptr;
+    bool isFixBlockThisTurn = false;
+    std::vector<BlockCtrl*> _movedBlock;
+    std::vector<SlotCtrl*> _changedSlot;
+    std::vector<SlotCtrl*> _emptySlot;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    bool IsTouchAllow() const;
+    void CheckTouch(engine::Vec3 position, int idx);
+    void EndTouch(int idx);
+    // Whether the held group may drop where it is; colours it white or red.
+    bool CheckMovePosible(engine::Vec3 worldPosition);
+    bool CheckLinkedBlocksMovePosible(int diff_x, int diff_y);
+    void SwapBlock();
+    void SwapLinkedBlock(int diff_x, int diff_y);
+    void CheckLinkOrFixBlocks();
+
+private:
+    engine::Vec3 ScreenToWorld(engine::Vec3 screen) const;
+    SlotCtrl* SlotUnder(engine::Vec3 world) const;
+};

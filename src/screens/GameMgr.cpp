@@ -1,0 +1,71 @@
+// Controller of the game scene. So far: the screen-shape factor, the object pool, the score board hook
+// and the panels and popups the board looks at.
+#include "screens/GameMgr.h"
+
+#include "data/Common.h"
+#include "engine/core/Log.h"
+#include "engine/input/Camera.h"
+#include "engine/ui/Text.h"
+#include "puzzle/BlockMgr.h"
+
+GameMgr* GameMgr::instance = nullptr;
+
+void GameMgr::Awake() {
+    instance = this;
+    const engine::Vec2 screen = engine::Camera::screenSize;
+    const float r = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    aspectDiffRatio = 0.5625f / r;
+}
+
+void GameMgr::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::map<std::string, ObjectTemplate>& GameMgr::Templates() {
+    static std::map<std::string, ObjectTemplate> t;
+    return t;
+}
+
+void GameMgr::RegisterTemplate(const ObjectTemplate& t) { Templates()[t.name] = t; }
+
+engine::Object* GameMgr::GetObj(const std::string& name, const ObjectTemplate* templ, engine::Vec3 position,
+                                engine::Object* parent, bool isLocalPosition) {
+    auto place = [&](engine::Object* o) {
+        o->SetParent(parent);
+        if (isLocalPosition) o->transform.localPosition = position;
+        else o->transform.SetPosition(position);
+    };
+    for (engine::Object* o : _objPool) {
+        if (o->IsDestroyed() || o->ActiveSelf() || o->name != name) continue;
+        o->SetActive(true);
+        place(o);
+        return o;
+    }
+    if (!templ) {
+        auto it = Templates().find(name);
+        if (it == Templates().end()) {
+            engine::Log::Error("GetObj Error -> no template named " + name);
+            return nullptr;
+        }
+        templ = &it->second;
+    }
+    engine::Object* o = templ->build(parent);
+    if (!o) return nullptr;
+    o->name = templ->name.empty() ? name : templ->name;
+    o->SetActive(true);
+    place(o);
+    _objPool.push_back(o);
+    return o;
+}
+
+void GameMgr::RefreshScoreBoard() {
+    const BlockMgr* board = BlockMgr::instance;
+    if (!board) return;
+    const int m = board->MoveCount();
+    const Grade g = Common::GetGrade(m, board->blockCount);
+    if (scoreText)
+        scoreText->text = std::to_string(m) + " / " + std::to_string(Common::GetGradeLimitMoveCount(g, board->blockCount));
+    if (g == currentGrade) return;
+    currentGrade = g;
+    // The grade icon and label belong to the score board of the full game screen.
+}
