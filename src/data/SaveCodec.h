@@ -68,6 +68,11 @@ std::vector<uint8_t> ToStream(const T& obj);
 template <class T>
 T FromStream(std::span<const uint8_t> stream);
 
+// The save text of a new one-element list holding the item, as the record and unfinished-puzzle files
+// store it, without copying the item into a list first.
+std::string SerializeSingle(const UserData& u);
+std::string SerializeSingle(const IngData& d);
+
 template <class T>
 std::string BinarySerialize(const T& obj);
 template <class T>

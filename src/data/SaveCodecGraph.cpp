@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "data/SaveCodec.h"
+#include "data/nrbf/Writer.h"
 
 using nrbf::ArrayRecord;
 using nrbf::BinaryType;
@@ -173,20 +174,25 @@ class Builder {
 
   template <class T, class F>
   Value List(const ListShape& shape, const nrbf::NetList<T>& list, F&& element) {
+    return ListOf(shape, list.Count(), list.capacity(), list.version(), [&](size_t i) { return element(list[i]); });
+  }
+
+  template <class F>
+  Value ListOf(const ListShape& shape, size_t count, int32_t capacity, int32_t version, F&& element) {
     Node* n = g_.NewClass(shape.cls);
     Node* items;
-    if (list.capacity() == 0) {
+    if (capacity == 0) {
       // Every empty list of one element type shares the same empty array.
       Node*& shared = emptyArrays_[&shape];
       if (!shared) shared = g_.NewArray(ArrayRecord::Binary, shape.arrayElem, 0);
       items = shared;
     } else {
-      items = g_.NewArray(ArrayRecord::Binary, shape.arrayElem, static_cast<size_t>(list.capacity()));
-      for (size_t i = 0; i < list.Count(); ++i) items->elements[i] = element(list[i]);
+      items = g_.NewArray(ArrayRecord::Binary, shape.arrayElem, static_cast<size_t>(capacity));
+      for (size_t i = 0; i < count; ++i) items->elements[i] = element(i);
     }
     n->members[0] = Value::Ref(items);
-    n->members[1] = Value::Of(Primitive::Int32(static_cast<int32_t>(list.Count())));
-    n->members[2] = Value::Of(Primitive::Int32(list.version()));
+    n->members[1] = Value::Of(Primitive::Int32(static_cast<int32_t>(count)));
+    n->members[2] = Value::Of(Primitive::Int32(version));
     return Value::Ref(n);
   }
 
@@ -610,6 +616,29 @@ template <>
 void ToGraph<LocalTextList>(const LocalTextList& list, Graph& g) {
   Builder b(g);
   g.root = b.List(S().localList, list, [&](const LocalTextInfo& r) { return b.Local(r); }).node;
+}
+
+// A new list with one element added: capacity 4, version 1.
+std::string SerializeSingle(const UserData& u) {
+  Graph g;
+  Builder b(g);
+  g.root = b.ListOf(S().userList, 1, 4, 1, [&](size_t) { return b.User(u); }).node;
+  try {
+    return EncodeStream(nrbf::Write(g));
+  } catch (const nrbf::FormatError& e) {
+    throw SaveError(e.what());
+  }
+}
+
+std::string SerializeSingle(const IngData& d) {
+  Graph g;
+  Builder b(g);
+  g.root = b.ListOf(S().ingList, 1, 4, 1, [&](size_t) { return b.Ing(d); }).node;
+  try {
+    return EncodeStream(nrbf::Write(g));
+  } catch (const nrbf::FormatError& e) {
+    throw SaveError(e.what());
+  }
 }
 
 template <>
