@@ -1,0 +1,68 @@
+// Reads the services settings; every bad value is logged and skipped, never fatal.
+#include "services/ServiceSettings.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace {
+using nlohmann::json;
+
+template <class T>
+void Take(const json& j, const char* key, T& out, const std::string& source) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>) ok = it->is_boolean();
+    else ok = it->is_string();
+    if (!ok) {
+        engine::Log::Error(std::string("Services Setting Error -> ") + key + " in " + source + " has the wrong type");
+        return;
+    }
+    out = it->get<T>();
+}
+
+bool ValidBackend(const std::string& v) { return v == "local" || v == "fake"; }
+}  // namespace
+
+bool ServiceSettings::Apply(const std::string& jsonText, const std::string& source) {
+    json j = json::parse(jsonText, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        engine::Log::Error("Services Setting Error -> " + source + " is not a JSON object");
+        return false;
+    }
+    for (auto [key, field] : {std::pair{"gameService", &gameService}, std::pair{"cloudStore", &cloudStore},
+                              std::pair{"notifications", &notifications}, std::pair{"analytics", &analytics}}) {
+        std::string v = *field;
+        Take(j, key, v, source);
+        if (ValidBackend(v)) *field = v;
+        else engine::Log::Error(std::string("Services Setting Error -> ") + key + " \"" + v + "\" is not local or fake");
+    }
+    Take(j, "playerName", playerName, source);
+    Take(j, "declineSignIn", declineSignIn, source);
+    Take(j, "cloudFolder", cloudFolder, source);
+    Take(j, "desktopNotifications", desktopNotifications, source);
+    Take(j, "analyticsAvailable", analyticsAvailable, source);
+    return true;
+}
+
+ServiceSettings ServiceSettings::Load() {
+    ServiceSettings s;
+    for (const std::string& dir : {engine::Paths::PackageDataPath(), engine::Paths::PersistentDataPath()}) {
+        std::string path = dir + "/services.json";
+        std::string text;
+        if (!engine::FileExists(path) || !engine::ReadFile(path, text)) continue;
+        s.Apply(text, path);
+    }
+    return s;
+}
+
+std::string ServiceSettings::CloudFolder() const {
+    if (!cloudFolder.empty()) return cloudFolder;
+    std::filesystem::path data(engine::Paths::PersistentDataPath());
+    // "a/b/brindle/" and "a/b/brindle" both sit beside "a/b/cloud".
+    if (!data.has_filename()) data = data.parent_path();
+    return (data.parent_path() / "cloud").string();
+}

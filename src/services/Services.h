@@ -1,0 +1,41 @@
+// The platform back ends in use, made from the services settings on first use; tests put fakes in their place.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "services/AnalyticsService.h"
+#include "services/CloudStore.h"
+#include "services/GameService.h"
+#include "services/NotificationService.h"
+#include "services/ServiceSettings.h"
+
+class Services {
+public:
+    static const ServiceSettings& Settings();
+    static void SetSettings(ServiceSettings s);
+
+    static GameService& Game();
+    static CloudStore& Cloud();
+    static NotificationService& Notifications();
+    static RemoteMessaging& Messaging();
+    static AnalyticsService& Analytics();
+
+    static void SetGame(std::shared_ptr<GameService> s);
+    static void SetCloud(std::shared_ptr<CloudStore> s);
+    static void SetNotifications(std::shared_ptr<NotificationService> s);
+    static void SetMessaging(std::shared_ptr<RemoteMessaging> s);
+    static void SetAnalytics(std::shared_ptr<AnalyticsService> s);
+
+    // Wall-clock seconds since the epoch, as the reminders and the leaderboard stamp them; tests set a fixed clock.
+    static int64_t Now();
+    static void SetClock(std::function<int64_t()> clock);
+
+    // Forgets every back end, the settings and the clock (tests; a changed persistent folder).
+    static void Reset();
+
+    // The leaderboard file, the reminder file and the analytics log of the local back ends.
+    static std::string LeaderboardPath();
+    static std::string NotificationsPath();
+    static std::string AnalyticsPath();
+};
