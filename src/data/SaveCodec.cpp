@@ -60,16 +60,21 @@ void SetKey(std::string key) {
 const std::string& Key() { return KeyStore(); }
 
 std::string Base64Encode(std::span<const uint8_t> b) {
+  // Two output symbols per 12 input bits.
+  static const auto pairs = [] {
+    std::array<std::array<char, 2>, 4096> t{};
+    for (int i = 0; i < 4096; ++i) t[static_cast<size_t>(i)] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+    return t;
+  }();
   std::string out;
   out.resize((b.size() + 2) / 3 * 4);
   char* o = out.data();
   size_t i = 0;
   for (; i + 3 <= b.size(); i += 3) {
     uint32_t v = (uint32_t{b[i]} << 16) | (uint32_t{b[i + 1]} << 8) | b[i + 2];
-    *o++ = kAlphabet[v >> 18];
-    *o++ = kAlphabet[(v >> 12) & 63];
-    *o++ = kAlphabet[(v >> 6) & 63];
-    *o++ = kAlphabet[v & 63];
+    std::memcpy(o, pairs[v >> 12].data(), 2);
+    std::memcpy(o + 2, pairs[v & 4095].data(), 2);
+    o += 4;
   }
   if (size_t rest = b.size() - i) {
     uint32_t v = uint32_t{b[i]} << 16;

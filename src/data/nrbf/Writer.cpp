@@ -3,6 +3,8 @@
 // metadata reuse (only against the first layout of each class name), so that a graph it reads back re-encodes to the same bytes.
 #include "data/nrbf/Writer.h"
 
+#include <bit>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -245,15 +247,18 @@ class Emitter {
     }
     int sz = PrimitiveSize(p.type);
     if (sz == 0) throw FormatError("primitive of type " + std::string(PrimitiveName(p.type)) + " cannot be written");
-    for (int i = 0; i < sz; ++i) o_.push_back(static_cast<uint8_t>(p.bits >> (8 * i)));
+    // The bits are kept little-endian in the low bytes, as the stream wants them.
+    static_assert(std::endian::native == std::endian::little);
+    size_t at = o_.size();
+    o_.resize(at + static_cast<size_t>(sz));
+    std::memcpy(o_.data() + at, &p.bits, static_cast<size_t>(sz));
   }
 
   void U8(uint8_t v) { o_.push_back(v); }
   void I32(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                    static_cast<uint8_t>(u >> 24)};
-    o_.insert(o_.end(), b, b + 4);
+    size_t at = o_.size();
+    o_.resize(at + 4);
+    std::memcpy(o_.data() + at, &v, 4);
   }
   void Text(const std::string& s) {
     uint32_t len = static_cast<uint32_t>(s.size());
