@@ -1,0 +1,49 @@
+// The one modal message box: a question with confirm and cancel, or a notice with one button.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+class ConfirmPopupCtrl : public engine::Component {
+public:
+    // Set in the scene.
+    engine::Text* text = nullptr;
+    engine::Button* confirmBtn = nullptr;
+    engine::Text* confirmText = nullptr;
+    engine::Button* cancelBtn = nullptr;
+    engine::Text* cancelText = nullptr;
+    engine::Object* backkeyLocker = nullptr;
+    engine::Object* frameRt = nullptr;
+    engine::Image* darkPanel = nullptr;
+
+    bool isInit = false;
+    bool isHide = true;
+    std::function<void()> cb;
+    engine::Color cancelTextColor, confirmTextColor;
+
+    // noStr "" selects the single-button mode; cb may be empty. Dropped while the popup is active.
+    void Show(const std::string& contentStr, const std::string& yesStr, const std::string& noStr,
+              std::function<void()> cb);
+    void Hide();
+    bool IsSingleButton() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnCancel();
+    void OnConfirm();
+    engine::Routine ReleaseLocker();
+    engine::Routine DeactivateLater();
+};
+
+// A waiting form of Show: waits until the popup is inactive, then shows it (a request is never lost).
+engine::Routine ShowConfirmPopupWhenFree(ConfirmPopupCtrl* popup, std::string content, std::string yes, std::string no,
+                                         std::function<void()> cb);
