@@ -1,0 +1,140 @@
+// Option table and parser. To add an option, add a row to the table and a field to LaunchOptions.
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
+    if (s.empty() || s.size() > 19) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (errno != 0 || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+std::string NeedsDir(const std::string& v) { return v.empty() ? "expects a folder" : ""; }
+
+}  // namespace
+
+const std::vector<OptionSpec>& CommandLine::Options() {
+    static const std::vector<OptionSpec> table = {
+        {"--help", nullptr, "Show this help and exit.",
+         [](const std::string&, LaunchOptions& o) { o.help = true; return std::string(); }},
+        {"--version", nullptr, "Print the version and exit.",
+         [](const std::string&, LaunchOptions& o) { o.version = true; return std::string(); }},
+        {"--headless", nullptr,
+         "Run without a display or sound device (SDL's dummy video and audio drivers); frames are drawn by the "
+         "software renderer, so --screenshot still works.",
+         [](const std::string&, LaunchOptions& o) { o.headless = true; return std::string(); }},
+        {"--size", "WxH", "Window (or headless screen) size in pixels, 16 to 8192 each way. Default 540x960.",
+         [](const std::string& v, LaunchOptions& o) {
+             size_t x = v.find_first_of("xX");
+             int64_t w = 0, h = 0;
+             if (x == std::string::npos || !ParseInt(v.substr(0, x), 16, 8192, w) || !ParseInt(v.substr(x + 1), 16, 8192, h))
+                 return std::string("expects WIDTHxHEIGHT between 16 and 8192, e.g. 540x960");
+             o.width = static_cast<int>(w);
+             o.height = static_cast<int>(h);
+             return std::string();
+         }},
+        {"--data-dir", "DIR", "Folder for the player's saves and preferences (default: $XDG_DATA_HOME/brindle).",
+         [](const std::string& v, LaunchOptions& o) { o.dataDir = v; return NeedsDir(v); }},
+        {"--cache-dir", "DIR", "Folder for cached downloads and pictures (default: $XDG_CACHE_HOME/brindle).",
+         [](const std::string& v, LaunchOptions& o) { o.cacheDir = v; return NeedsDir(v); }},
+        {"--seed", "N", "Seed the random generator with N (0 to 2^63-1) so a run repeats; without it the seed is random.",
+         [](const std::string& v, LaunchOptions& o) {
+             int64_t n = 0;
+             if (!ParseInt(v, 0, INT64_MAX, n)) return std::string("expects a whole number from 0");
+             o.seed = static_cast<uint64_t>(n);
+             return std::string();
+         }},
+        {"--fixed-step", nullptr,
+         "Advance the game clock by exactly 1/60 s per frame; with --headless frames run as fast as they can.",
+         [](const std::string&, LaunchOptions& o) { o.fixedStep = true; return std::string(); }},
+        {"--frames", "N", "Quit after N frames (1 or more).",
+         [](const std::string& v, LaunchOptions& o) {
+             int64_t n = 0;
+             if (!ParseInt(v, 1, INT64_MAX, n)) return std::string("expects a whole number of frames from 1");
+             o.frames = n;
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "Save the last frame as a PNG file before quitting.",
+         [](const std::string& v, LaunchOptions& o) {
+             o.screenshot = v;
+             return v.empty() ? std::string("expects a file name") : std::string();
+         }},
+        {"--scene", "NAME", "Start in the named scene (for example ui-demo).",
+         [](const std::string& v, LaunchOptions& o) {
+             o.scene = v;
+             return v.empty() ? std::string("expects a scene name") : std::string();
+         }},
+    };
+    return table;
+}
+
+ParseResult CommandLine::Parse(int argc, const char* const* argv, LaunchOptions& out) {
+    const auto& table = Options();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const auto& o : table)
+            if (name == o.name) spec = &o;
+        if (!spec) return {false, "unknown option '" + arg + "' (see --help)"};
+        if (spec->argument) {
+            if (!inlineValue) {
+                if (i + 1 >= argc) return {false, std::string(spec->name) + " expects " + spec->argument + " (see --help)"};
+                value = argv[++i];
+            }
+        } else if (inlineValue) {
+            return {false, std::string(spec->name) + " takes no value"};
+        }
+        std::string err = spec->handler(value, out);
+        if (!err.empty()) return {false, std::string(spec->name) + " " + err + ", got '" + value + "'"};
+    }
+    return {};
+}
+
+std::string CommandLine::Help(const std::string& program) {
+    std::ostringstream s;
+    s << "Usage: " << program << " [options]\n\nBrindle Puzzle, a picture puzzle game.\n\nOptions:\n";
+    for (const auto& o : Options()) {
+        std::string head = std::string("  ") + o.name + (o.argument ? std::string(" ") + o.argument : "");
+        s << head;
+        if (head.size() < 24) s << std::string(24 - head.size(), ' ');
+        else s << "\n" << std::string(24, ' ');
+        // Wrap the help text at 100 columns.
+        std::istringstream words(o.help);
+        std::string w;
+        size_t col = 24;
+        bool first = true;
+        while (words >> w) {
+            if (!first && col + 1 + w.size() > 100) {
+                s << "\n" << std::string(24, ' ');
+                col = 24;
+                first = true;
+            }
+            if (!first) { s << ' '; col++; }
+            s << w;
+            col += w.size();
+            first = false;
+        }
+        s << "\n";
+    }
+    s << "\nExit codes: 0 done, 1 could not start (no display: use --headless or xvfb-run), 2 bad command line.\n";
+    return s.str();
+}
+
+}  // namespace app

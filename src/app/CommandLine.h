@@ -1,0 +1,46 @@
+// The command line: every option is one row of a table (name, argument, help text, handler).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The scene the game starts in when --scene is not given.
+inline constexpr const char* kDefaultScene = "ui-demo";
+
+struct LaunchOptions {
+    bool headless = false;
+    int width = 540, height = 960;
+    std::string dataDir, cacheDir;
+    std::optional<uint64_t> seed;
+    bool fixedStep = false;
+    int64_t frames = -1;
+    std::string screenshot;
+    std::string scene = kDefaultScene;
+    bool help = false, version = false;
+};
+
+struct OptionSpec {
+    const char* name;      // "--size"
+    const char* argument;  // "WxH", or nullptr for a switch
+    const char* help;
+    // Takes the argument (empty for a switch); returns an error message, empty when fine.
+    std::function<std::string(const std::string& value, LaunchOptions& out)> handler;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error;  // for stderr; exit code 2
+};
+
+class CommandLine {
+public:
+    static const std::vector<OptionSpec>& Options();
+    static ParseResult Parse(int argc, const char* const* argv, LaunchOptions& out);
+    static std::string Help(const std::string& program);
+};
+
+}  // namespace app

@@ -1,0 +1,58 @@
+// The program: reads the command line, sets up folders, clock and randomness, and runs the first scene.
+#include <cstdio>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Paths.h"
+#include "engine/testing/UiDemoScene.h"
+
+int main(int argc, char** argv) {
+    app::LaunchOptions opt;
+    app::ParseResult parsed = app::CommandLine::Parse(argc, argv, opt);
+    if (!parsed.ok) {
+        std::cerr << "brindle: " << parsed.error << "\n";
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << app::CommandLine::Help("brindle");
+        return 0;
+    }
+    if (opt.version) {
+        std::cout << "brindle " << engine::Device::AppVersion() << "\n";
+        return 0;
+    }
+
+    if (!opt.dataDir.empty()) engine::Paths::SetPersistentDataPath(opt.dataDir);
+    if (!opt.cacheDir.empty()) engine::Paths::SetTemporaryCachePath(opt.cacheDir);
+    if (opt.seed) engine::Random::InitState(*opt.seed);
+    else engine::Random::InitFromEntropy();
+    if (opt.fixedStep) engine::Time::UseFixedStep(1.0 / 60.0);
+
+    engine::RegisterUiDemoScene();
+    if (!engine::Scenes::IsRegistered(opt.scene)) {
+        std::cerr << "brindle: --scene: no scene named '" << opt.scene << "'\n";
+        return 2;
+    }
+
+    engine::AppConfig config;
+    config.headless = opt.headless;
+    config.width = opt.width;
+    config.height = opt.height;
+    config.fixedStep = opt.fixedStep;
+    config.frames = opt.frames;
+    config.screenshot = opt.screenshot;
+    engine::Application application(config);
+    std::string error;
+    if (!application.Init(error)) {
+        std::cerr << "brindle: " << error << "\n";
+        return 1;
+    }
+    engine::Scenes::Load(opt.scene);
+    return application.Run();
+}

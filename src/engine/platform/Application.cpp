@@ -1,0 +1,220 @@
+// The SDL application loop.
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/ui/InputField.h"
+
+namespace engine {
+namespace {
+Application* g_app = nullptr;
+}
+
+struct Application::FingerMap {
+    std::map<int64_t, int> ids;
+};
+
+Application::Application(AppConfig config) : config_(std::move(config)), fingers_(std::make_unique<FingerMap>()) {
+    g_app = this;
+}
+
+Application::~Application() {
+    World::Get().SetRenderHook(nullptr);
+    World::Get().SetInputHook(nullptr);
+    InputField::textInputHook = nullptr;
+    World::Reset();
+    Audio::Close();
+    if (RenderDevice::Current() == device_.get()) RenderDevice::SetCurrent(nullptr);
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlUp_) SDL_Quit();
+    if (g_app == this) g_app = nullptr;
+}
+
+Application* Application::Current() { return g_app; }
+
+bool Application::Init(std::string& error) {
+    config_.width = std::max(1, config_.width);
+    config_.height = std::max(1, config_.height);
+    if (config_.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the display (") + SDL_GetError() +
+                "). No display is available: run with --headless, or under xvfb-run.";
+        return false;
+    }
+    sdlUp_ = true;
+    if (config_.headless) {
+        device_ = SdlRenderDevice::CreateSoftware(config_.width, config_.height, &error);
+        if (!device_) {
+            error = "cannot make the software renderer: " + error;
+            return false;
+        }
+    } else {
+        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                                   config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window (") + SDL_GetError() +
+                    "). No display is available: run with --headless, or under xvfb-run.";
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 180);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot make a renderer: ") + SDL_GetError();
+            return false;
+        }
+        device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    }
+    RenderDevice::SetCurrent(device_.get());
+    UpdateScreenSize();
+    Audio::Open(config_.headless ? Audio::Backend::Null : Audio::Backend::Mixer);
+    if (config_.fixedStep) Time::UseFixedStep(1.0 / 60.0);
+    Time::SetTargetFrameRate(60);
+    InputField::textInputHook = [](bool on) {
+        if (on) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    };
+    SDL_StopTextInput();
+    World::Get().SetInputHook([this] { PumpEvents(); });
+    World::Get().SetRenderHook([this] { Renderer::RenderFrame(*device_); });
+    return true;
+}
+
+Vec2 Application::ScreenSize() const { return device_ ? device_->Size() : Vec2{}; }
+
+void Application::UpdateScreenSize() {
+    if (!device_) return;
+    Vec2 s = device_->Size();
+    Camera::screenSize = s;
+    Device::SetScreenSize(s);
+}
+
+Vec2 Application::ToScreen(float wx, float wy) const {
+    // Window coordinates (y down) to renderer pixels (y up); they differ on high-density displays.
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    Vec2 s = ScreenSize();
+    float kx = ww > 0 ? s.x / ww : 1.f, ky = wh > 0 ? s.y / wh : 1.f;
+    return {wx * kx, s.y - wy * ky};
+}
+
+int Application::FingerFor(int64_t id) {
+    auto it = fingers_->ids.find(id);
+    if (it != fingers_->ids.end()) return it->second;
+    int f = nextFinger_++;
+    fingers_->ids[id] = f;
+    return f;
+}
+
+void Application::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    Audio::SetPaused(paused);
+    World::Get().SendApplicationPause(paused);
+}
+
+void Application::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: World::Get().RequestQuit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    Input::FingerDown(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::FingerMove(0, ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = false;
+                    Input::FingerUp(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vec2 s = ScreenSize();
+                Vec2 p{e.tfinger.x * s.x, s.y - e.tfinger.y * s.y};
+                int f = FingerFor(static_cast<int64_t>(e.tfinger.fingerId));
+                if (e.type == SDL_FINGERDOWN) Input::FingerDown(f, p);
+                else if (e.type == SDL_FINGERMOTION) Input::FingerMove(f, p);
+                else {
+                    Input::FingerUp(f, p);
+                    fingers_->ids.erase(static_cast<int64_t>(e.tfinger.fingerId));
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                    if (!e.key.repeat) Input::BackKey();
+                } else if (SDL_IsTextInputActive()) {
+                    if (e.key.keysym.sym == SDLK_BACKSPACE) Input::Text("\b");
+                    else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::Text("\n");
+                }
+                break;
+            case SDL_TEXTINPUT: Input::Text(e.text.text); break;
+            default: break;
+        }
+    }
+}
+
+int Application::Run() {
+    int64_t frame = 0;
+    const bool unthrottled = config_.headless && config_.fixedStep;
+    while (!World::Get().QuitRequested()) {
+        uint64_t start = SDL_GetPerformanceCounter();
+        World::Get().Frame();
+        frame++;
+        bool last = World::Get().QuitRequested() || (config_.frames >= 0 && frame >= config_.frames);
+        if (last && !config_.screenshot.empty()) {
+            std::string err;
+            if (Screenshot::SavePng(config_.screenshot, &err)) Log::Info("Screenshot saved -> " + config_.screenshot);
+            else Log::Error("Screenshot failed -> " + err);
+        }
+        device_->Present();
+        if (last) break;
+        if (!unthrottled) {
+            double target = 1.0 / std::max(1, Time::targetFrameRate());
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine
