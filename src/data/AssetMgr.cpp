@@ -38,11 +38,13 @@ engine::Object* AssetMgr::FindPrefab(const std::string& name) const {
 }
 
 void AssetMgr::LoadAsset(const std::string& bundleName, const std::string& prefabName, std::function<void()> cb) {
-    if (StartRoutine(LoadAssetRoutine(bundleName, prefabName, cb)) == 0) {
+    if (!IsActiveAndEnabled()) {
         // An inactive manager cannot wait for frames; the caller must still hear that this load is over.
         engine::Log::Error("Failed to load AssetBundle! -> " + bundleName + ": the asset manager is inactive");
         if (cb) cb();
+        return;
     }
+    (void)StartRoutine(LoadAssetRoutine(bundleName, prefabName, cb));
 }
 
 engine::Routine AssetMgr::LoadAssetRoutine(std::string bundleName, std::string prefabName, std::function<void()> cb) {
