@@ -74,6 +74,13 @@ const std::vector<OptionSpec>& CommandLine::Options() {
              o.scene = v;
              return v.empty() ? std::string("expects a scene name") : std::string();
          }},
+        {"--no-check-ver", nullptr, "Skip the version check at start-up (no version file, no bundle downloads).",
+         [](const std::string&, LaunchOptions& o) { o.noCheckVer = true; return std::string(); }},
+        {"--test-mode", nullptr, "Test build: read the test version file and show the on-screen log and frame rate.",
+         [](const std::string&, LaunchOptions& o) { o.testMode = true; return std::string(); }},
+        {"--data-test", nullptr,
+         "Read the localisation data file from the data folder instead of the installed assets.",
+         [](const std::string&, LaunchOptions& o) { o.dataTest = true; return std::string(); }},
     };
     return table;
 }

@@ -21,6 +21,8 @@ struct LaunchOptions {
     std::string screenshot;
     std::string scene = kDefaultScene;
     bool help = false, version = false;
+    // Start-up switches; each overrides the same switch of assets/settings.json.
+    bool noCheckVer = false, testMode = false, dataTest = false;
 };
 
 struct OptionSpec {

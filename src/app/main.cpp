@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "CommandLine.h"
+#include "data/StartupSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     if (opt.seed) engine::Random::InitState(*opt.seed);
     else engine::Random::InitFromEntropy();
     if (opt.fixedStep) engine::Time::UseFixedStep(1.0 / 60.0);
+    // The data manager's template takes these when it is made.
+    StartupSettings& startup = StartupSettings::Current();
+    if (opt.noCheckVer) startup.isCheckVer = false;
+    if (opt.testMode) startup.isTestMode = true;
+    if (opt.dataTest) startup.isDataTest = true;
 
     engine::RegisterUiDemoScene();
     if (!engine::Scenes::IsRegistered(opt.scene)) {
