@@ -54,7 +54,8 @@ void Harness::Build(const std::function<void(Scene&)>& builder, const std::strin
 
 void Harness::Load(const std::string& sceneName) {
     Scenes::Load(sceneName);
-    Frames(1);  // the scene is built at the end of this frame
+    // The scene is built at the end of the first frame; the second starts and draws it.
+    Frames(2);
 }
 
 void Harness::Frames(int n) {
@@ -97,8 +98,9 @@ void Harness::Drag(Vec2 from, Vec2 to, int steps, int finger) {
     Release(to, finger);
 }
 void Harness::Hold(Vec2 p, double seconds, int finger) {
+    // Down for exactly the time: the release frame is the one that completes it.
     Press(p, finger);
-    Seconds(seconds);
+    Frames(std::max(0, static_cast<int>(std::ceil(seconds / Time::FixedStep() - 1e-9)) - 1));
     Release(p, finger);
 }
 void Harness::Drag2(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1, int steps) {

@@ -28,9 +28,9 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    // Registers the builder under a name, loads it and runs the frame that builds it.
+    // Registers the builder under a name, loads it and runs the frame that builds it and the one that starts it.
     void Build(const std::function<void(Scene&)>& builder, const std::string& name = "test");
-    // Loads a registered scene and runs the frame that builds it.
+    // Loads a registered scene; runs the frame that builds it and the one that starts and draws it.
     void Load(const std::string& sceneName);
 
     void Frames(int n);

@@ -108,7 +108,8 @@ void GridAdapter::UpdateVisible(bool refill) {
         float len = Vertical() ? view.height : view.width;
         float cell = Vertical() ? cellSize.y : cellSize.x;
         first = static_cast<int>(std::floor((offset - paddingStart - cell) / pitch)) + 1;
-        last = static_cast<int>(std::floor((offset + len - paddingStart) / pitch));
+        // A line whose top sits exactly on the view's far edge is not in view.
+        last = static_cast<int>(std::ceil((offset + len - paddingStart) / pitch - 1e-4f)) - 1;
         first = std::clamp(first, 0, lines - 1);
         last = std::clamp(last, -1, lines - 1);
         if (offset + len < paddingStart) last = -1;
