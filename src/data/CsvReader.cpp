@@ -225,7 +225,8 @@ std::string CsvReader::ToText(const CsvValue& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return *s;
     if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
 
-    // Shortest round-trip digits, written plainly for exponents -5 to 14 and as d.dddE+XX outside.
+    // Shortest round-trip digits, as a 32-bit float prints them: plainly for decimal exponents -4 to 6,
+    // as d.dddE+XX outside (so 1e7 gives "1E+07" and 0.00001 gives "1E-05").
     const float f = std::get<float>(value);
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::scientific);
@@ -240,7 +241,7 @@ std::string CsvReader::ToText(const CsvValue& value) {
     const int exponent = std::atoi(sci.c_str() + ePos + 1);
     digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
     std::string out;
-    if (exponent >= 15 || exponent < -5) {
+    if (exponent >= 7 || exponent < -4) {
         out = digits.substr(0, 1);
         if (digits.size() > 1) out += "." + digits.substr(1);
         const int absExponent = exponent < 0 ? -exponent : exponent;
