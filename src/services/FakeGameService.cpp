@@ -18,8 +18,8 @@ private:
     void Serve(size_t start, ScoresLoaded done) {
         s_->pageLoads++;
         s_->pageSizes.push_back(MaxResults);
-        if (!s_->signedIn) {
-            s_->Deliver([done] { done(std::nullopt, std::nullopt, "not signed in"); });
+        if (!s_->signedIn || s_->loadsFail) {
+            s_->Deliver([done] { done(std::nullopt, std::nullopt, "load failed"); });
             return;
         }
         std::vector<GameScore> page = s_->board.Page(start, Size());

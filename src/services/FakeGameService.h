@@ -16,6 +16,8 @@ public:
     bool signInSucceeds = true;
     bool signedIn = false;
     bool reportSucceeds = true;
+    // Every load answers without a page, as a failed request does.
+    bool loadsFail = false;
     std::string leaderboardId = "COMPETITION";  // CreateLeaderboard gives none for any other identifier
     std::string playerId = "local-player";
     std::string playerName = "Tester";
