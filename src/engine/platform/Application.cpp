@@ -63,6 +63,15 @@ bool Application::Init(std::string& error) {
         return false;
     }
     sdlUp_ = true;
+    if (!config_.headless) {
+        // Without a display SDL may settle on a driver that shows nothing; say so rather than run blind.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string d = driver ? driver : "";
+        if (d.empty() || d == "dummy" || d == "offscreen" || d == "evdev") {
+            error = "no display is available (video driver '" + d + "'): run with --headless, or under xvfb-run.";
+            return false;
+        }
+    }
     if (config_.headless) {
         device_ = SdlRenderDevice::CreateSoftware(config_.width, config_.height, &error);
         if (!device_) {
