@@ -132,6 +132,8 @@ public:
     engine::Routine RankGameTimer();
     void AddRankScoreForFix();
     void AddRankScoreForClear();
+    // Points for solving a rank board clearTime whole seconds after it became touchable.
+    static int ClearBonus(int clearTime);
     void StartClearTimer();
     engine::Routine ClearTimer();
     float RemainRankGameTime() const;

@@ -34,7 +34,7 @@ Grid Arrange(int n, const std::vector<std::pair<int, int>>& pieceToCell) {
 
 }  // namespace
 
-TEST(BoardLayout, CellOfA1024PictureCutThreeWaysIs341_333) {
+TEST(LayoutRules, CellOfA1024PictureCutThreeWaysIs341_333) {
     const float w = TruncateThreeDecimals(1024.0f / 3.0f);
     EXPECT_EQ(w, 341.333f);
     EXPECT_FLOAT_EQ(w * 3, 1023.999f);
@@ -46,7 +46,7 @@ TEST(BoardLayout, CellOfA1024PictureCutThreeWaysIs341_333) {
     EXPECT_LT(l.frameSize.x, 20 + 1080.0f);
 }
 
-TEST(BoardLayout, TruncationCutsTowardZero) {
+TEST(LayoutRules, TruncationCutsTowardZero) {
     struct Case { float in, out; };
     for (Case c : {Case{341.3339f, 341.333f}, Case{256.0f, 256.0f}, Case{0.0009f, 0.0f}, Case{204.8f, 204.8f},
                    Case{146.2857f, 146.285f}}) {
@@ -54,7 +54,7 @@ TEST(BoardLayout, TruncationCutsTowardZero) {
     }
 }
 
-TEST(BoardLayout, FullHdPortraitFillsTheWidth) {
+TEST(LayoutRules, FullHdPortraitFillsTheWidth) {
     Layout l = ComputeLayout(1024, 1024, 3, 1080, 1920, 0.5625f / (1080.0f / 1920.0f));
     EXPECT_FLOAT_EQ(l.adjustX, 1);
     EXPECT_FLOAT_EQ(l.adjustY, 1);
@@ -69,7 +69,7 @@ TEST(BoardLayout, FullHdPortraitFillsTheWidth) {
     EXPECT_FLOAT_EQ(l.snowScale, 1.0f);
 }
 
-TEST(BoardLayout, WideScreenShrinksTallScreenDoesNot) {
+TEST(LayoutRules, WideScreenShrinksTallScreenDoesNot) {
     struct Case { float w, h, adjustX; };
     for (Case c : {Case{1440, 1920, 0.75f}, Case{1080, 1920, 1.0f}, Case{1080, 2400, 1.0f}, Case{1536, 2048, 0.75f}}) {
         const float ratio = 0.5625f / (c.w / c.h);
@@ -83,7 +83,7 @@ TEST(BoardLayout, WideScreenShrinksTallScreenDoesNot) {
     }
 }
 
-TEST(BoardLayout, GridLinesAlternateSidesAndDelays) {
+TEST(LayoutRules, GridLinesAlternateSidesAndDelays) {
     Layout l = ComputeLayout(1024, 1024, 4, 1080, 1920, 1.0f);
     auto lines = ComputeGridLines(l, 1080, 1920);
     ASSERT_EQ(lines.size(), 6u);
@@ -101,7 +101,7 @@ TEST(BoardLayout, GridLinesAlternateSidesAndDelays) {
     EXPECT_NEAR(lines[1].secondPoint.x, l.containerScale * l.width * 4 / 100, 1e-5);
 }
 
-TEST(BoardDeal, FollowsItsRulesOnManySeeds) {
+TEST(DealRules, FollowsItsRulesOnManySeeds) {
     int trades = 0;
     for (int n = 3; n <= 10; ++n) {
         for (uint64_t seed = 1; seed <= 300; ++seed) {
@@ -133,7 +133,7 @@ TEST(BoardDeal, FollowsItsRulesOnManySeeds) {
     EXPECT_GT(trades, 0) << "the seeds should exercise the trade with piece 0";
 }
 
-TEST(BoardDeal, FourthRefusalTradesWithPieceZero) {
+TEST(DealRules, FourthRefusalTradesWithPieceZero) {
     // 3x3: piece 0 takes slot 5; piece 1 draws its own home cell four times.
     std::vector<int> draws;
     int call = 0;
@@ -150,7 +150,7 @@ TEST(BoardDeal, FourthRefusalTradesWithPieceZero) {
     EXPECT_EQ(r.assign[1], 5) << "piece 1 takes piece 0's slot";
 }
 
-TEST(BoardDeal, PieceZeroDrawingItsHomeFourTimesKeepsDrawing) {
+TEST(DealRules, PieceZeroDrawingItsHomeFourTimesKeepsDrawing) {
     int call = 0;
     DealResult r = Deal(9, 3, [&](int count) {
         ++call;
@@ -163,7 +163,7 @@ TEST(BoardDeal, PieceZeroDrawingItsHomeFourTimesKeepsDrawing) {
     EXPECT_EQ(cells.size(), 9u);
 }
 
-TEST(BoardLinks, SideBySideTrueNeighboursLinkUnderTheLowerLeftPiece) {
+TEST(GridLinks, SideBySideTrueNeighboursLinkUnderTheLowerLeftPiece) {
     // 3x3: homes (1,1) = piece 4 and (2,1) = piece 5 lie in cells (0,2) = 6 and (1,2) = 7.
     Grid g = Arrange(3, {{0, 1}, {1, 0}, {2, 5}, {3, 2}, {4, 6}, {5, 7}, {6, 3}, {7, 8}, {8, 4}});
     ASSERT_TRUE(g.Consistent());
@@ -183,7 +183,7 @@ TEST(BoardLinks, SideBySideTrueNeighboursLinkUnderTheLowerLeftPiece) {
     EXPECT_EQ(l.parent[5], 5);
 }
 
-TEST(BoardLinks, GroupsMatchConnectedTrueNeighboursOnRandomBoards) {
+TEST(GridLinks, GroupsMatchConnectedTrueNeighboursOnRandomBoards) {
     engine::Random::Generator rng(99);
     for (int t = 0; t < 2000; ++t) {
         const int n = 3 + static_cast<int>(rng.Below(6));
@@ -216,7 +216,7 @@ TEST(BoardLinks, GroupsMatchConnectedTrueNeighboursOnRandomBoards) {
     }
 }
 
-TEST(BoardLinks, SolvedBoardIsOneGroupUnderPieceZero) {
+TEST(GridLinks, SolvedBoardIsOneGroupUnderPieceZero) {
     for (int n = 3; n <= 10; ++n) {
         Grid g(n);
         Links l;
@@ -226,7 +226,7 @@ TEST(BoardLinks, SolvedBoardIsOneGroupUnderPieceZero) {
     }
 }
 
-TEST(BoardMoves, RowGroupOfThreeMovesRightAndUp) {
+TEST(GridMoves, RowGroupOfThreeMovesRightAndUp) {
     // 4x4: pieces 4, 5, 6 (homes (0,1)..(2,1)) lie at home; the rest are scrambled so they do not link.
     Grid g(4);
     std::vector<int> group{4, 5, 6};
@@ -253,7 +253,7 @@ TEST(BoardMoves, RowGroupOfThreeMovesRightAndUp) {
     }
 }
 
-TEST(BoardMoves, GroupOverAFixedPieceIsRefused) {
+TEST(GridMoves, GroupOverAFixedPieceIsRefused) {
     Grid g = Arrange(3, {{0, 0}, {4, 1}, {5, 2}, {1, 4}, {2, 5}});
     Links l;
     ComputeLinks(g, l);
@@ -266,7 +266,7 @@ TEST(BoardMoves, GroupOverAFixedPieceIsRefused) {
     EXPECT_TRUE(CanMoveGroup(g, l, fixed, group, 4, 0, 0));
 }
 
-TEST(BoardMoves, ClampKeepsCentresBetweenTheOutermostCells) {
+TEST(GridMoves, ClampKeepsCentresBetweenTheOutermostCells) {
     const float sr = 1.2f;
     engine::Vec3 e{2.5f, 0.5f, 0}, w{0.5f, 0.5f, 0}, s{0.5f, 0.5f, 0}, n{1.5f, 1.5f, 0};
     engine::Vec3 d = ClampGroupOffset({-3, 10, 0}, sr, e, w, s, n, 0.5f, 0.5f, 3.5f, 3.5f);
