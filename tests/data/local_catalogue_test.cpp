@@ -1,0 +1,151 @@
+// The shipped localisation table: every key the game uses exists, every column is filled and really translated.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/CsvReader.h"
+#include "data/LanguageInfo.h"
+#include "data/LocalTable.h"
+#include "data/SaveCodec.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+const std::string kSource = std::string(BRINDLE_SOURCE_ASSETS) + "/brindle_LocalData_201213.csv";
+
+// Keys the code looks up by name.
+const std::vector<std::string> kNamedKeys = {
+    "askAgain", "askExit", "askLoad", "askOverwrite", "askSave", "boastMessage", "cancel", "confirm", "currentScore",
+    "exit", "goToMain", "goToSee", "nextTime", "no", "noLoad", "off", "push_1day", "push_3day", "push_7day",
+    "puzzleIng", "rankGame", "reviewPlz", "savedDate", "selectDifficult", "shareText_android", "title", "yes"};
+
+// Keys set on labels in the scenes (assets/LABELS.md lists where each one shows).
+const std::vector<std::string> kLabelKeys = {
+    "tab_ing", "tab_complete", "tab_versus", "tab_settings", "ingCaption", "pictureCaption", "noComplete",
+    "rankGameDesc", "startRankGame", "boast", "myRank", "leaderboard", "rankCol_rank", "rankCol_name",
+    "rankCol_score", "rankLoading", "start", "sizeCaption", "sizeLocked", "pieces", "moves", "grade", "hint",
+    "again", "nextPicture", "stageClear", "timeLeft", "timeUp", "share", "sharePicture", "shareHint", "close",
+    "home", "setting_sound", "setting_music", "setting_push", "setting_language", "setting_cloud", "cloudSave",
+    "cloudLoad", "setting_moreGames", "on", "languageTitle", "loading", "help", "help_1_title", "help_1_text",
+    "help_2_title", "help_2_text", "help_3_title", "help_3_text", "help_4_title", "help_4_text", "help_5_title",
+    "help_5_text", "help_6_title", "help_6_text"};
+
+// Rows whose text may equal the English one in a language column, and why:
+// - "title" is the brand name, kept in Latin letters everywhere;
+// - "confirm" is "OK" in languages that use that word on buttons;
+// - the rest are the everyday native words that happen to be spelled as in English.
+const std::map<std::string, std::set<std::string>> kAllowedRepeats = {
+    {"*", {"title"}},
+    {"chc", {"confirm"}}, {"dm", {"confirm"}}, {"fin", {"confirm"}}, {"hug", {"confirm"}}, {"indi", {"confirm"}},
+    {"jp", {"confirm"}}, {"mal", {"confirm"}}, {"prt", {"confirm"}}, {"slo", {"confirm"}}, {"sw", {"confirm"}},
+    {"ger", {"confirm", "tab_ing"}},                                          // "Puzzles"
+    {"frs", {"confirm", "tab_ing", "rankCol_score", "setting_push"}},         // "Puzzles", "Score", "Notifications"
+    {"it", {"confirm", "no"}},                                                // "No"
+    {"sp", {"no"}},                                                           // "No"
+    {"pld", {"confirm", "tab_versus"}},                                       // "Ranking"
+};
+// No column may repeat English in more rows than this, whatever the list above says.
+constexpr size_t kMaxRepeatsPerColumn = 5;
+
+class LocalCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetQuiet(true);
+        const int warnings = engine::Log::Count(engine::LogType::Warning);
+        const int errors = engine::Log::Count(engine::LogType::Error);
+        maps = CsvReader::Read(kSource, "utf-8");
+        ASSERT_EQ(engine::Log::Count(engine::LogType::Warning), warnings) << "malformed lines in " << kSource;
+        ASSERT_EQ(engine::Log::Count(engine::LogType::Error), errors);
+        std::string error;
+        ASSERT_TRUE(LocalTable::RowsFromCsv(maps, rows, &error)) << error;
+        for (const auto& row : rows) byKey.emplace(row.key, &row);
+    }
+    bool IsCode(const std::string& key) const { return FindLanguageByCode(key) != nullptr; }
+
+    std::vector<CsvRow> maps;
+    LocalTextList rows;
+    std::map<std::string, const LocalTextInfo*> byKey;
+};
+
+}  // namespace
+
+TEST_F(LocalCatalogueTest, EveryKeyTheGameUsesHasOneRow) {
+    std::vector<std::string> all = kNamedKeys;
+    all.insert(all.end(), kLabelKeys.begin(), kLabelKeys.end());
+    for (const auto& info : Languages()) all.emplace_back(info.code);
+    for (const auto& key : all) EXPECT_TRUE(byKey.count(key)) << "missing key " << key;
+    EXPECT_EQ(byKey.size(), rows.Count()) << "a key appears twice";
+    EXPECT_GE(rows.Count(), 80u);
+    EXPECT_LE(rows.Count(), 130u);
+}
+
+TEST_F(LocalCatalogueTest, NoTextIsEmptyInAnyColumn) {
+    for (const auto& row : rows) {
+        for (const auto& [name, field] : LocalTextInfo::kFields) {
+            EXPECT_FALSE((row.*field).empty()) << row.key << " has no " << name << " text";
+        }
+    }
+}
+
+TEST_F(LocalCatalogueTest, PlaceholdersAndLineBreaksSurviveTranslation) {
+    const std::regex placeholder(R"(\{\d\})");
+    for (const auto& row : rows) {
+        std::multiset<std::string> english;
+        for (std::sregex_iterator it(row.eng.begin(), row.eng.end(), placeholder), end; it != end; ++it)
+            english.insert(it->str());
+        for (const auto& [name, field] : LocalTextInfo::kFields) {
+            if (name == "key") continue;
+            const std::string& text = row.*field;
+            std::multiset<std::string> found;
+            for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+                found.insert(it->str());
+            EXPECT_EQ(found, english) << row.key << " / " << name << ": " << text;
+            EXPECT_EQ(text.find("<>"), std::string::npos) << row.key << " / " << name;
+            EXPECT_EQ(text.find('"'), std::string::npos) << row.key << " / " << name;
+        }
+    }
+    // The two-line texts really are two lines.
+    EXPECT_NE(byKey.at("goToMain")->kor.find('\n'), std::string::npos);
+    EXPECT_NE(byKey.at("help_1_text")->hin.find('\n'), std::string::npos);
+}
+
+TEST_F(LocalCatalogueTest, LanguageCodeRowsShowTheOwnNameInEveryColumn) {
+    for (const auto& info : Languages()) {
+        const LocalTextInfo* row = byKey.at(std::string(info.code));
+        for (const auto& [name, field] : LocalTextInfo::kFields) {
+            if (name == "key") continue;
+            EXPECT_EQ(row->*field, info.ownName) << info.code << " / " << name;
+        }
+    }
+}
+
+TEST_F(LocalCatalogueTest, OtherColumnsAreTranslatedNotCopiedFromEnglish) {
+    const auto& everywhere = kAllowedRepeats.at("*");
+    for (const auto& [name, field] : LocalTextInfo::kFields) {
+        if (name == "key" || name == "eng") continue;
+        const auto own = kAllowedRepeats.find(std::string(name));
+        size_t repeats = 0;
+        for (const auto& row : rows) {
+            if (IsCode(row.key) || row.*field != row.eng) continue;
+            ++repeats;
+            const bool allowed = everywhere.count(row.key) ||
+                                 (own != kAllowedRepeats.end() && own->second.count(row.key));
+            EXPECT_TRUE(allowed) << name << " copies the English text of " << row.key << ": " << row.eng;
+        }
+        EXPECT_LE(repeats, kMaxRepeatsPerColumn) << name;
+    }
+}
+
+TEST_F(LocalCatalogueTest, TheTableSurvivesTheDataFileFormat) {
+    LocalTable table;
+    ASSERT_TRUE(table.SetData(SaveCodec::BinarySerialize(rows)));
+    ASSERT_EQ(table._localTxt.Count(), rows.Count());
+    EXPECT_EQ(table.Text("yes", SystemLanguage::Korean), "예");
+    EXPECT_EQ(table.Text("title", SystemLanguage::Hebrew), "Brindle Puzzle");
+    EXPECT_EQ(table.Text("hib", SystemLanguage::German), "עברית");
+    EXPECT_EQ(table.Text("cancel", SystemLanguage::Pil), table.Text("cancel", SystemLanguage::English));
+}
