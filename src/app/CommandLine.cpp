@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "data/LanguageInfo.h"
+#include "data/SystemLanguage.h"
+
 namespace app {
 namespace {
 
@@ -81,6 +84,17 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--data-test", nullptr,
          "Read the localisation data file from the data folder instead of the installed assets.",
          [](const std::string&, LaunchOptions& o) { o.dataTest = true; return std::string(); }},
+        {"--lang", "NAME", "Play in a language, by name (Korean) or code (kor); kept as the chosen language.",
+         [](const std::string& v, LaunchOptions& o) {
+             if (const LanguageInfo* info = FindLanguageByCode(v)) {
+                 o.language = std::string(SystemLanguageName(info->language));
+             } else if (const auto language = SystemLanguageFromName(v)) {
+                 o.language = std::string(SystemLanguageName(*language));
+             } else {
+                 return std::string("expects a language name such as Korean or a code such as kor");
+             }
+             return std::string();
+         }},
     };
     return table;
 }

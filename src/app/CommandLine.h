@@ -23,6 +23,8 @@ struct LaunchOptions {
     bool help = false, version = false;
     // Start-up switches; each overrides the same switch of assets/settings.json.
     bool noCheckVer = false, testMode = false, dataTest = false;
+    // --lang: the stored name of the language to play in (kept as the player's choice), "" to keep the saved one.
+    std::string language;
 };
 
 struct OptionSpec {

@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
 #include "engine/testing/UiDemoScene.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     if (opt.noCheckVer) startup.isCheckVer = false;
     if (opt.testMode) startup.isTestMode = true;
     if (opt.dataTest) startup.isDataTest = true;
+    // As if the player had picked it in the language popup: the data manager reads it at start-up.
+    if (!opt.language.empty()) engine::Prefs::SetString("language", opt.language);
 
     engine::RegisterUiDemoScene();
     if (!engine::Scenes::IsRegistered(opt.scene)) {
