@@ -7,6 +7,7 @@
 #include "engine/input/Camera.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BlockMgr.h"
+#include "ui/ConfirmPopupCtrl.h"
 
 GameMgr* GameMgr::instance = nullptr;
 
@@ -68,4 +69,17 @@ void GameMgr::RefreshScoreBoard() {
     if (g == currentGrade) return;
     currentGrade = g;
     // The grade icon and label belong to the score board of the full game screen.
+}
+
+void GameMgr::SetGameUI(int seq) {
+    // The phase table of the scene's objects comes with the game screen; the warning always goes.
+    (void)seq;
+    if (warningPanel) warningPanel->SetActive(false);
+}
+
+engine::Routine GameMgr::ShowConfirmPopup(std::string contentStr, std::string yesStr, std::string noStr,
+                                          std::function<void()> cb) {
+    co_await engine::Until([this] { return !confirmPopupCtrl || !confirmPopupCtrl->gameObject()->ActiveSelf(); });
+    if (auto* popup = dynamic_cast<ConfirmPopupCtrl*>(confirmPopupCtrl)) popup->Show(contentStr, yesStr, noStr, std::move(cb));
+    else engine::Log::Error("ShowConfirmPopup Error -> no confirmation popup in the scene");
 }

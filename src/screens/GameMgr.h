@@ -2,6 +2,7 @@
 // and the panels and popups the board looks at.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ public:
     engine::Component* confirmPopupCtrl = nullptr;
     engine::Component* settingPopupCtrl = nullptr;
     engine::Text* scoreText = nullptr;  // moves / limit
+    // The rank game's information board and panels.
+    engine::Text* remainTimeText = nullptr;
+    engine::Text* rankScoreText = nullptr;
+    engine::Object* warningPanel = nullptr;   // blinks while 10 seconds or less remain
+    engine::Object* progressPanel = nullptr;  // busy while a rank score is being posted
 
     Grade currentGrade = Grade::None;
 
@@ -41,6 +47,11 @@ public:
                            engine::Object* parent, bool isLocalPosition);
     // Redraws the moves / limit of the score board.
     void RefreshScoreBoard();
+    // Switches the interface phase: 3 the score screen of a cleared stage, 5 the end of a rank game.
+    void SetGameUI(int seq);
+    // Waits until the confirmation popup is free, then shows it; a request is never dropped.
+    engine::Routine ShowConfirmPopup(std::string contentStr, std::string yesStr, std::string noStr,
+                                     std::function<void()> cb);
 
     // Templates that GetObj finds by name when none is passed.
     static void RegisterTemplate(const ObjectTemplate& t);
