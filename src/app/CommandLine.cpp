@@ -77,6 +77,13 @@ const std::vector<OptionSpec>& CommandLine::Options() {
              o.scene = v;
              return v.empty() ? std::string("expects a scene name") : std::string();
          }},
+        {"--stage", "N", "In the game scene, open picture N (1 to 500) as a new puzzle.",
+         [](const std::string& v, LaunchOptions& o) {
+             int64_t n = 0;
+             if (!ParseInt(v, 1, 500, n)) return std::string("expects a picture number from 1 to 500");
+             o.stage = static_cast<int>(n);
+             return std::string();
+         }},
         {"--no-check-ver", nullptr, "Skip the version check at start-up (no version file, no bundle downloads).",
          [](const std::string&, LaunchOptions& o) { o.noCheckVer = true; return std::string(); }},
         {"--test-mode", nullptr, "Test build: read the test version file and show the on-screen log and frame rate.",

@@ -20,6 +20,7 @@ struct LaunchOptions {
     int64_t frames = -1;
     std::string screenshot;
     std::string scene = kDefaultScene;
+    int stage = 0;  // --stage: the picture the game scene opens (0: the data manager's)
     bool help = false, version = false;
     // Start-up switches; each overrides the same switch of assets/settings.json.
     bool noCheckVer = false, testMode = false, dataTest = false;

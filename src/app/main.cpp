@@ -13,6 +13,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/testing/UiDemoScene.h"
+#include "screens/GameSceneBuilder.h"
 
 int main(int argc, char** argv) {
     app::LaunchOptions opt;
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     if (!opt.language.empty()) engine::Prefs::SetString("language", opt.language);
 
     engine::RegisterUiDemoScene();
+    gamescene::Register();
+    if (opt.stage > 0) gamescene::SetStartStage(opt.stage);
     if (!engine::Scenes::IsRegistered(opt.scene)) {
         std::cerr << "brindle: --scene: no scene named '" << opt.scene << "'\n";
         return 2;

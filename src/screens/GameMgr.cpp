@@ -13,12 +13,17 @@ GameMgr* GameMgr::instance = nullptr;
 
 void GameMgr::Awake() {
     instance = this;
-    const engine::Vec2 screen = engine::Camera::screenSize;
-    const float r = screen.y > 0 ? screen.x / screen.y : 0.5625f;
-    aspectDiffRatio = 0.5625f / r;
+    // The screen shape and the canvases (GameMgrUi.cpp), then the test-build log overlay.
+    AdaptScreen();
+    logListener_ = engine::Log::AddListener(
+        [this](const std::string& text, const std::string& stackTrace, engine::LogType type) {
+            OnLog(text, stackTrace, static_cast<int>(type));
+        });
 }
 
 void GameMgr::OnDestroy() {
+    if (logListener_) engine::Log::RemoveListener(logListener_);
+    logListener_ = 0;
     if (instance == this) instance = nullptr;
 }
 
@@ -68,13 +73,7 @@ void GameMgr::RefreshScoreBoard() {
         scoreText->text = std::to_string(m) + " / " + std::to_string(Common::GetGradeLimitMoveCount(g, board->blockCount));
     if (g == currentGrade) return;
     currentGrade = g;
-    // The grade icon and label belong to the score board of the full game screen.
-}
-
-void GameMgr::SetGameUI(int seq) {
-    // The phase table of the scene's objects comes with the game screen; the warning always goes.
-    (void)seq;
-    if (warningPanel) warningPanel->SetActive(false);
+    ShowGrade(g);
 }
 
 engine::Routine GameMgr::ShowConfirmPopup(std::string contentStr, std::string yesStr, std::string noStr,

@@ -1,0 +1,154 @@
+// The game scene's flow: start with or without a data manager, (re)start of the content, rank games, the way
+// out, the rank boast and the test-build log overlay with its frame-rate read-out.
+#include <cmath>
+
+#include "data/Common.h"
+#include "data/DataMgr.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "puzzle/BlockMgr.h"
+#include "screens/GameMgr.h"
+#include "screens/GameSceneBuilder.h"
+#include "services/FirebaseMgr.h"
+#include "services/PlatformMgr.h"
+#include "services/ShareSheet.h"
+#include "ui/ConfirmPopupCtrl.h"
+#include "ui/PopupMgr.h"
+
+namespace {
+
+// Replaces each "{i}" of a localised format with its argument.
+std::string Format(std::string f, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = f.find(mark); at != std::string::npos; at = f.find(mark, at + args[i].size()))
+            f.replace(at, mark.size(), args[i]);
+    }
+    return f;
+}
+
+}  // namespace
+
+void GameMgr::Start() {
+    if (touchBlockPanel) touchBlockPanel->SetActive(true);
+    if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
+        if (!DataMgr::instance->isLoadGame) {
+            Init();
+            return;
+        }
+        DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
+        DataMgr::instance->Init(SCENE::Game);
+        return;
+    }
+    if (!dataMgrTemplate) {
+        engine::Log::Error("GameScene Error -> no data manager and no template to make one");
+        return;
+    }
+    engine::Object* d = dataMgrTemplate();
+    if (!d) return;
+    d->name = "DataMgr";
+    d->SetParent(nullptr);
+    if (!DataMgr::instance) {
+        engine::Log::Error("GameScene Error -> the data manager template holds no data manager");
+        return;
+    }
+    DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
+    DataMgr::instance->Init(SCENE::Game);
+}
+
+void GameMgr::Init() {
+    DataMgr* d = DataMgr::instance;
+    if (!d) {
+        engine::Log::Error("GameScene Error -> Init without a data manager");
+        return;
+    }
+    d->loadDataCompleteDelegate.Remove(this);
+    if (PopupMgr::instance) PopupMgr::instance->Init();
+    d->currentScene = SCENE::Game;
+    if (d->isTestMode) {
+        // One read-out at a time, however often the content restarts.
+        if (fpsRoutine_) StopRoutine(fpsRoutine_);
+        fpsRoutine_ = StartRoutine(ShowFps());
+    }
+    InitButtons();
+    if (const int start = gamescene::TakeStartStage(); start >= 1 && start <= DataMgr::kStageCount) {
+        d->currentGameMode = GameMode::Stage;
+        d->currentStageNum = start;
+        d->ingGame = nullptr;
+    }
+
+    if (d->currentGameMode == GameMode::Stage) {
+        if (d->ingGame) {
+            SetGameUI(2);
+            const int n = d->ingGame->_block ? static_cast<int>(d->ingGame->_block->Count()) : 0;
+            if (BlockMgr::instance) {
+                BlockMgr::instance->Init(n);
+                BlockMgr::instance->SetBlocks();
+            }
+        } else {
+            SetGameUI(1);
+            if (touchBlockPanel) touchBlockPanel->SetActive(false);
+        }
+    } else if (d->currentGameMode == GameMode::Rank) {
+        StartRankGame();
+    }
+}
+
+void GameMgr::StartRankGame() {
+    SetGameUI(4);
+    BlockMgr* b = BlockMgr::instance;
+    if (!b) return;
+    b->Init(25);
+    b->SetBlocks();
+    b->StartRoutine(b->RankGameTimer());
+}
+
+void GameMgr::GoMainScene() {
+    if (DataMgr::instance) DataMgr::instance->SaveIngDataNow();
+    engine::Scenes::Load("MainScene");
+}
+
+void GameMgr::Boast() {
+    const PlatformMgr* p = PlatformMgr::instance;
+    if (!p || !p->myRankInfo) return;
+    const RankInfo& info = *p->myRankInfo;
+    if (info.rank <= 0 || info.point <= 0) return;
+    const std::string message = Format(Common::GetLocalText("boastMessage"),
+                                       {std::to_string(info.point), std::to_string(info.rank), Common::GetMarketUrl()});
+    ShareRequest req;
+    req.subject = Common::GetLocalText("title");
+    req.text = message;
+    ShareSheet::Current().Share(req);
+    FirebaseMgr::LogShare("Boast", "1");
+}
+
+void GameMgr::OnLog(const std::string& text, const std::string& stackTrace, int type) {
+    const auto t = static_cast<engine::LogType>(type);
+    if (t == engine::LogType::Log || t == engine::LogType::Warning) return;
+    ShowDebugLog("logString : " + text + "\nstackTrace : " + stackTrace + "\ntype : " + engine::Log::TypeName(t));
+}
+
+void GameMgr::ShowDebugLog(const std::string& t) {
+    if (!DataMgr::instance || !DataMgr::instance->isTestMode) return;
+    isError = true;
+    _log.push_back(t);
+    if (_log.size() > 10) _log.erase(_log.begin());
+    std::string s = "\n========";
+    for (const std::string& e : _log) s += "\n" + e;
+    if (debugText) debugText->text = s;
+}
+
+engine::Routine GameMgr::ShowFps() {
+    if (!DataMgr::instance || !DataMgr::instance->isTestMode) co_return;
+    for (;;) {
+        const int64_t frames = engine::Time::frameCount();
+        const double start = engine::Time::realtimeSinceStartup();
+        co_await engine::RealSeconds(frequency);
+        if (isError) co_return;
+        const double dt = engine::Time::realtimeSinceStartup() - start;
+        const double fps = dt > 0 ? static_cast<double>(engine::Time::frameCount() - frames) / dt : 0.0;
+        if (debugText) debugText->text = Format("DEBUG FPS: {0}", {std::to_string(static_cast<long long>(std::nearbyint(fps)))});
+    }
+}

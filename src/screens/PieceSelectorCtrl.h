@@ -1,0 +1,20 @@
+// The lock over one puzzle-size button: hidden at once, or opened with a grow, a shake and a burst.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+class PieceSelectorCtrl : public engine::Component {
+public:
+    engine::Object* lockIcon = nullptr;
+    engine::ParticleSystem* particle = nullptr;
+
+    // Only a shown lock on an active button opens; without animation it disappears at once.
+    void Unlock(bool isNeedAni);
+
+private:
+    engine::Routine UnlockAni();
+};
