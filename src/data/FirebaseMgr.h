@@ -1,12 +1,4 @@
-// Analytics events of the game; for now each event is only written to the log.
+// Analytics events of the game: the analytics manager's static operations need no link to the services layer.
 #pragma once
 
-#include <string>
-
-class FirebaseMgr {
- public:
-  // One event with one integer parameter.
-  static void LogEvent(const std::string& name, const std::string& paramName, int value);
-  // The distinct-clear milestone of the player.
-  static void LogClear(int clearCount);
-};
+#include "services/FirebaseMgr.h"

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "services/AnalyticsService.h"
 
 // The operations are static and act on the one instance, so the data layer can call them without linking the
-// services layer: with no instance, or while isAvailable is false, nothing is sent.
+// services layer. While isAvailable is false nothing is sent; with no instance at all (the data layer on its own,
+// its tests) the event only goes to the log.
 class FirebaseMgr : public engine::Component {
 public:
     inline static FirebaseMgr* instance = nullptr;
@@ -40,7 +42,16 @@ private:
     // Set when the instance wakes: the analytics back end in use.
     inline static Sender sender_;
     static void Send(const std::string& event, std::vector<AnalyticsParameter> parameters) {
-        if (!instance || !instance->isAvailable || !sender_) return;
+        if (!instance) {
+            std::string line = "Analytics -> " + event;
+            for (const auto& p : parameters) {
+                const auto* i = std::get_if<int64_t>(&p.value);
+                line += " " + p.name + "=" + (i ? std::to_string(*i) : std::get<std::string>(p.value));
+            }
+            engine::Log::Info(line);
+            return;
+        }
+        if (!instance->isAvailable || !sender_) return;
         sender_(event, parameters);
     }
 };
