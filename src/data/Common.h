@@ -20,6 +20,10 @@ class Sprite;
 class SpriteAtlas;
 using TweenId = uint64_t;
 }  // namespace engine
+namespace engine {
+class Text;
+}  // namespace engine
+class IconTextCtrl;
 
 struct Common {
     // --- Grading -----------------------------------------------------------------------------------
@@ -59,6 +63,11 @@ struct Common {
     static std::string GetLocalText(std::string_view key);
     // The language a fresh install starts in: the device's language when the game starts in it, else English.
     static SystemLanguage GetSystemLanguage();
+    // Show a table text on a label and keep the label in the language-change registry of LocalMgr.
+    static void SetLocalText(engine::Text* label, const std::string& key);
+    static void SetIconText(IconTextCtrl* iconTextCtrl);
+    // Take a label out of that registry (it now shows a text of its own).
+    static void RemoveFromLocalizedText(engine::Text* label);
 
     // --- Sprites and addresses ----------------------------------------------------------------------
     // The interface atlas of the current scene: the game scene's in the game scene, the main scene's otherwise.

@@ -2,8 +2,11 @@
 #include "data/Common.h"
 
 #include "data/DeviceLanguage.h"
+#include "data/IconTextCtrl.h"
 #include "data/LanguageInfo.h"
+#include "data/LocalMgr.h"
 #include "data/LocalTable.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 
 std::string Common::GetLocalText(std::string_view key) { return LocalTable::Shared().Text(key, CurrentLanguage()); }
@@ -16,4 +19,29 @@ SystemLanguage Common::GetSystemLanguage() {
         if (info && info->device) return *language;
     }
     return SystemLanguage::English;
+}
+
+void Common::SetLocalText(engine::Text* label, const std::string& key) {
+    if (LocalMgr::instance) {
+        LocalMgr::instance->SetLocalText(label, key);
+        return;
+    }
+    // Without the manager the label still shows its text; only a later language change will not redraw it.
+    engine::Log::Warning("LocalMgr missing -> " + key);
+    LocalMgr::GetText(label, key);
+}
+
+void Common::SetIconText(IconTextCtrl* iconTextCtrl) {
+    if (!iconTextCtrl) return;
+    if (LocalMgr::instance) {
+        LocalMgr::instance->SetIconText(iconTextCtrl);
+        return;
+    }
+    engine::Log::Warning("LocalMgr missing -> " + iconTextCtrl->localTextKey);
+    LocalMgr::GetText(iconTextCtrl->text, iconTextCtrl->localTextKey);
+    iconTextCtrl->SetIconAndTextPosition();
+}
+
+void Common::RemoveFromLocalizedText(engine::Text* label) {
+    if (LocalMgr::instance) LocalMgr::instance->RemoveFromLocalizedText(label);
 }
