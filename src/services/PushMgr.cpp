@@ -1,9 +1,10 @@
 // Reminders at 1, 3 and 4 days after the game goes away, cancelled when it comes back; topic "kor" or "eng".
 #include "services/PushMgr.h"
 
+#include "data/Common.h"
+#include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Device.h"
 #include "engine/platform/Prefs.h"
 #include "services/FirebaseMgr.h"
 #include "services/Services.h"
@@ -16,15 +17,20 @@ const char* kTopicKey = "topic";
 
 bool AnalyticsAvailable() { return FirebaseMgr::instance && FirebaseMgr::instance->isAvailable; }
 
+// The data manager's settings and texts; before it exists, the preferences it keeps them in.
 PushMgr::Hooks DefaultHooks() {
     PushMgr::Hooks h;
-    h.isPushOn = [] { return engine::Prefs::GetInt("isPushOn", 1) == 1; };
+    h.isPushOn = [] {
+        if (DataMgr::instance) return DataMgr::instance->isPushOn;
+        return engine::Prefs::GetInt("isPushOn", 1) == 1;
+    };
     h.isKorean = [] {
+        if (DataMgr::instance) return DataMgr::instance->language == SystemLanguage::Korean;
         std::string lang = engine::Prefs::GetString("language", "");
         if (!lang.empty()) return lang == "Korean";
-        return engine::Device::SystemLanguageCode() == "ko";
+        return Common::CurrentLanguage() == SystemLanguage::Korean;
     };
-    h.localText = [](const std::string& key) { return key; };
+    h.localText = [](const std::string& key) { return Common::GetLocalText(key); };
     return h;
 }
 
@@ -41,6 +47,9 @@ void PushMgr::ResetHooks() { hooks = DefaultHooks(); }
 void PushMgr::Awake() {
     instance = this;
     if (!hooks.isPushOn) ResetHooks();
+    DataMgr::pushMgrInit = [] {
+        if (PushMgr::instance) PushMgr::instance->Init();
+    };
     Services::Notifications().RegisterNotificationTypes(NotificationBadge | NotificationSound | NotificationAlert);
 }
 
@@ -66,7 +75,10 @@ void PushMgr::OnDestroy() {
         Services::Messaging().tokenReceived.Remove(tokenId_);
         Services::Messaging().messageReceived.Remove(messageId_);
     }
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        DataMgr::pushMgrInit = nullptr;
+    }
 }
 
 void PushMgr::Update() { Services::Notifications().Poll(); }

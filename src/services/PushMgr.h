@@ -14,8 +14,8 @@ public:
     // Set once the remote-message handlers are attached (only when analytics is available).
     bool isInit = false;
 
-    // What the reminders need from the data manager. The defaults read the same preferences the data manager
-    // writes ("isPushOn", "language") and use the key itself as text; the data manager may put its own in.
+    // What the reminders need from the data manager: its notification switch, its language and the localised
+    // texts. Tests put their own in; ResetHooks goes back to the data manager's.
     struct Hooks {
         std::function<bool()> isPushOn;
         std::function<bool()> isKorean;

@@ -207,3 +207,33 @@ TEST_F(LocalNotificationServiceTest, ADamagedFileIsKeptAsideAndReadAsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+class PushMgrWiringTest : public testsupport::ServicesFixture {};
+
+TEST_F(PushMgrWiringTest, TheDataManagersLoadCompletionRunsInitAndItsSettingsDecide) {
+    AddText("push_1day", "Come back");
+    AddText("push_3day", "Miss you");
+    AddText("push_7day", "A week");
+    AddText("title", "Brindle");
+    MakeDataMgrObject();
+    dataMgr->isPushOn = true;
+    dataMgr->language = SystemLanguage::Korean;
+    ASSERT_TRUE(DataMgr::pushMgrInit);
+    DataMgr::pushMgrInit();
+    EXPECT_TRUE(push->isInit);
+    EXPECT_EQ(messaging->calls, (std::vector<std::string>{"+kor"}));
+    engine::World::Get().SendApplicationPause(true);
+    ASSERT_EQ(notes->scheduled.size(), 3u);
+    EXPECT_EQ(notes->scheduled[0].body, "Come back");
+    EXPECT_EQ(notes->scheduled[2].body, "A week");
+    EXPECT_EQ(notes->scheduled[0].androidContentTitle, "Brindle");
+
+    dataMgr->isPushOn = false;
+    push->SwitchPush();
+    EXPECT_TRUE(notes->scheduled.empty());
+    EXPECT_EQ(messaging->calls.back(), "-kor");
+}
+
+}  // namespace
