@@ -52,3 +52,20 @@ TEST_F(ServiceSettingsTest, TheDefaultCloudFolderSitsBesideThePersistentFolder) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedServiceSettingsTest, ThePackagesFileReadsCleanlyAndKeepsTheLocalDefaults) {
+    std::string text;
+    ASSERT_TRUE(engine::ReadFile(std::string(BRINDLE_SOURCE_ASSETS) + "/services.json", text));
+    ServiceSettings s;
+    int before = engine::Log::Count(engine::LogType::Error);
+    EXPECT_TRUE(s.Apply(text, "services.json"));
+    EXPECT_EQ(engine::Log::Count(engine::LogType::Error), before);
+    EXPECT_EQ(s.gameService, "local");
+    EXPECT_EQ(s.cloudStore, "local");
+    EXPECT_FALSE(s.declineSignIn);
+    EXPECT_TRUE(s.analyticsAvailable);
+}
+
+}  // namespace
