@@ -1,7 +1,10 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# clang: GCC 12 destroys lambda captures inside co_await expressions twice (a use-after-free in every timed
+# sequence that waits on a condition); see the regression test ConditionCapturesAreReleasedExactlyOnce.
+CC_FLAGS ?= -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CC_FLAGS)
 
 .PHONY: deps build run test bench clean
 

@@ -232,7 +232,7 @@ TEST_F(PopupTest, BackKeyWithNothingOpenAsksToExitInTheMainSceneOnly) {
         LocalTextInfo row;
         row.key = k;
         row.eng = v;
-        LocalTable::Shared()._localTxt.push_back(row);
+        LocalTable::Shared()._localTxt.Add(row);
     }
     PopupMgr::instance->mainConfirmPopup = s.a;
     Object* help = Object::CreateUI("help", s.a->gameObject()->Parent());
@@ -257,9 +257,9 @@ TEST_F(PopupTest, BackKeyWithNothingOpenAsksToExitInTheMainSceneOnly) {
     harness->Seconds(0.6);
     TapButton(s.a->confirmBtn);
     EXPECT_TRUE(quit);
-    EXPECT_TRUE(s.data->isNeedSaveNow) << "the record is written at the end of this frame";
-    harness->Frames(1);
+    // The tap's frames ended: the record was written at the end of the frame of the press.
     EXPECT_TRUE(std::filesystem::exists(s.data->UserDataPath()));
+    EXPECT_FALSE(s.data->isNeedSaveNow);
     LocalTable::Shared().Clear();
 }
 

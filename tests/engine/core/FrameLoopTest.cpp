@@ -311,3 +311,26 @@ TEST_F(FrameLoopTest, PauseReachesLiveComponents) {
     World::Get().SendApplicationPause(false);
     EXPECT_EQ(p->seen, (std::vector<bool>{true, false}));
 }
+
+namespace {
+struct CaptureHolder : Component {
+    long seen = -1;
+    Routine WaitWithSharedCapture(std::shared_ptr<int> sp, bool* flag) {
+        co_await Until([sp, flag] { return *flag; });
+        seen = sp.use_count();
+    }
+};
+}  // namespace
+
+// The compiler must not destroy a condition's captures twice: a shared capture keeps its count.
+TEST_F(FrameLoopTest, ConditionCapturesAreReleasedExactlyOnce) {
+    auto* h = Object::Create("o")->AddComponent<CaptureHolder>();
+    auto sp = std::make_shared<int>(1);
+    bool flag = false;
+    h->StartRoutine(h->WaitWithSharedCapture(sp, &flag));
+    Frames(2);
+    flag = true;
+    Frames(1);
+    EXPECT_EQ(h->seen, 2) << "the routine's parameter and the test's pointer";
+    EXPECT_EQ(sp.use_count(), 1);
+}
