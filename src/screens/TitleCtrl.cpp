@@ -1,0 +1,112 @@
+// Start-up: the data manager is made (or reused), its load completes, the main scene loads held at 90 % and opens
+// after at least half a second and a one-second fade to black.
+#include "screens/TitleCtrl.h"
+
+#include <cmath>
+
+#include "data/DataMgr.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/render/ColorTweens.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "screens/ProgressCtrl.h"
+#include "ui/LocalLabels.h"
+
+std::string TitleCtrl::VersionText(const std::string& version) { return "VER " + version; }
+
+void TitleCtrl::Awake() {
+    const engine::Vec2 screen = engine::Device::ScreenSize();
+    const float r = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    for (engine::CanvasScaler* s : _canvasScaler)
+        if (s) s->matchWidthOrHeight = r <= 0.5625f ? 0.f : 1.f;
+    logListener_ = engine::Log::AddListener([this](const std::string& text, const std::string& stack, engine::LogType t) {
+        if (t == engine::LogType::Log || t == engine::LogType::Warning) return;
+        ShowDebugLog("logString : " + text + "\nstackTrace : " + stack + "\ntype : " + engine::Log::TypeName(t));
+    });
+}
+
+void TitleCtrl::OnDestroy() {
+    if (logListener_) engine::Log::RemoveListener(logListener_);
+    logListener_ = 0;
+    if (DataMgr::instance) DataMgr::instance->loadDataCompleteDelegate.Remove(this);
+}
+
+void TitleCtrl::Start() {
+    if (blackPanel) {
+        blackPanel->gameObject()->SetActive(true);
+        blackPanel->SetAlpha(0);
+    }
+    (void)StartRoutine(ProgressCtrl::Turn(loadingImgRt));
+    if (verText) verText->text = VersionText(engine::Device::AppVersion());
+    if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
+        if (!DataMgr::instance->isLoadGame) {
+            Init();
+            return;
+        }
+        DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
+        DataMgr::instance->Init(SCENE::Title);
+        return;
+    }
+    engine::Object* o = dataMgrTemplate ? dataMgrTemplate() : nullptr;
+    if (!o || !DataMgr::instance) {
+        engine::Log::Error("Title Error -> the data manager could not be made");
+        return;
+    }
+    o->name = "DataMgr";
+    o->transform.localPosition = {0, 0, 0};
+    o->transform.localRotationZ = 0;
+    if (o->Parent()) o->SetParent(nullptr);
+    DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
+    DataMgr::instance->Init(SCENE::Title);
+}
+
+void TitleCtrl::Init() {
+    if (DataMgr::instance) DataMgr::instance->loadDataCompleteDelegate.Remove(this);
+    LocalLabels::ResetLocalizedText();
+    (void)StartRoutine(LoadMainScene());
+    if (DataMgr::instance && DataMgr::instance->isTestMode) (void)StartRoutine(ShowFps());
+}
+
+engine::Routine TitleCtrl::LoadMainScene() {
+    std::shared_ptr<engine::AsyncOperation> op = engine::Scenes::LoadAsync("MainScene");
+    op->allowSceneActivation = false;
+    double t = 0;
+    while (!op->isDone) {
+        if (op->progress >= 0.9f && t >= kMinLoadSeconds - 1e-6) {
+            if (blackPanel) engine::AlphaTween(blackPanel, 0.f, 1.f, {.time = kFadeSeconds, .ease = engine::Ease::Linear});
+            co_await engine::Seconds(kFadeSeconds);
+            op->allowSceneActivation = true;
+            co_return;
+        }
+        co_await engine::NextFrame();
+        t += engine::Time::deltaTime();
+    }
+    // Done before the fade could start: nothing is held back any more.
+    op->allowSceneActivation = true;
+}
+
+void TitleCtrl::ShowDebugLog(const std::string& t) {
+    if (!DataMgr::instance || !DataMgr::instance->isTestMode) return;
+    isError = true;
+    _log.push_back(t);
+    if (_log.size() > 10) _log.erase(_log.begin());
+    std::string s = "\n========";
+    for (const std::string& e : _log) s += "\n" + e;
+    if (debugText) debugText->text = s;
+}
+
+engine::Routine TitleCtrl::ShowFps() {
+    for (;;) {
+        const int64_t frames = engine::Time::frameCount();
+        const double start = engine::Time::realtimeSinceStartup();
+        co_await engine::RealSeconds(frequency);
+        if (isError) co_return;
+        const double dt = engine::Time::realtimeSinceStartup() - start;
+        const double fps = dt > 0 ? static_cast<double>(engine::Time::frameCount() - frames) / dt : 0.0;
+        if (debugText) debugText->text = "DEBUG FPS: " + std::to_string(static_cast<long long>(std::nearbyint(fps)));
+    }
+}

@@ -1,0 +1,116 @@
+// Choosing marks one entry; only confirm changes the language (stored at once) and redraws the scene's labels.
+#include "ui/LanguagePopupCtrl.h"
+
+#include "audio/SoundMgr.h"
+#include "data/Common.h"
+#include "data/DataMgr.h"
+#include "engine/render/ColorTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/ChoiceBtnCtrl.h"
+#include "ui/LocalLabels.h"
+#include "ui/PopupMgr.h"
+
+using namespace engine;
+
+namespace {
+void Sfx(const char* name) {
+    if (SoundMgr::instance) SoundMgr::instance->PlaySfx(name, false, 1.0f);
+}
+}  // namespace
+
+void LanguagePopupCtrl::Init() {
+    for (size_t i = 0; i < _choiceBtn.size() && i < _language.size(); ++i) {
+        ChoiceBtnCtrl* c = _choiceBtn[i];
+        if (!c || !c->button) continue;
+        const SystemLanguage lan = _language[i];
+        c->button->onClick.RemoveAllListeners();
+        c->button->onClick.AddListener([this, lan] {
+            Sfx("Click");
+            ChoiceLanguage(lan);
+        });
+    }
+    if (closeBtn) {
+        closeBtn->onClick.RemoveAllListeners();
+        closeBtn->onClick.AddListener([this] {
+            Sfx("Click_Back");
+            Hide();
+            if (PopupMgr::instance) PopupMgr::instance->RemoveCloseBtnAtList(closeBtn->gameObject());
+        });
+    }
+    if (confirmBtn) {
+        confirmBtn->onClick.RemoveAllListeners();
+        confirmBtn->onClick.AddListener([this] {
+            Sfx("Click");
+            SetLanguege();
+            Hide();
+        });
+    }
+    if (contentRt && contentRt->rect) contentRt->rect->sizeDelta.y = 20.f + 120.f * static_cast<float>(_choiceBtn.size());
+    isInit = true;
+}
+
+void LanguagePopupCtrl::OnEnable() {
+    if (backkeyLocker) backkeyLocker->SetActive(true);
+    if (!isInit) Init();
+    isHide = false;
+    ChoiceLanguage(DataMgr::instance ? DataMgr::instance->Language() : SystemLanguage::English);
+    if (darkPanel) {
+        if (panelAlpha_ < 0) panelAlpha_ = darkPanel->color.a;
+        Tweens::StopAll(darkPanel->gameObject());
+        AlphaTween(darkPanel, 0.f, panelAlpha_, {.time = 0.5f, .ease = Ease::Linear});
+    }
+    if (frameRt) Common::MoveFromRight(frameRt, 0.5f, 0, 0, Ease::EaseInOutBack);
+    (void)StartRoutine(ReleaseLocker());
+}
+
+void LanguagePopupCtrl::OnDisable() {
+    isHide = true;
+    StopAllRoutines();
+}
+
+Routine LanguagePopupCtrl::ReleaseLocker() {
+    co_await Seconds(0.5);
+    if (backkeyLocker) backkeyLocker->SetActive(false);
+}
+
+void LanguagePopupCtrl::ChoiceLanguage(SystemLanguage language) {
+    choiceLanguage = language;
+    for (size_t i = 0; i < _choiceBtn.size() && i < _language.size(); ++i)
+        if (_choiceBtn[i]) _choiceBtn[i]->Set(_language[i] == language);
+}
+
+void LanguagePopupCtrl::Hide() {
+    if (isHide) return;
+    isHide = true;
+    if (frameRt) Common::MoveToLeft(frameRt, 0.5f, 0, 0);
+    if (darkPanel) {
+        Tweens::StopAll(darkPanel->gameObject());
+        AlphaTween(darkPanel, 0.f, {.time = 0.5f, .ease = Ease::Linear});
+    }
+    (void)StartRoutine(DeactivateLater());
+}
+
+Routine LanguagePopupCtrl::DeactivateLater() {
+    co_await Seconds(0.5);
+    gameObject()->SetActive(false);
+}
+
+void LanguagePopupCtrl::SetLanguege() {
+    if (DataMgr::instance) DataMgr::instance->Language(choiceLanguage);
+    LocalLabels::ResetLocalizedText();
+    SetLanguageText();
+    if (onLanguageChanged) onLanguageChanged();
+}
+
+void LanguagePopupCtrl::SetLanguageText() {
+    choiceLanguage = DataMgr::instance ? DataMgr::instance->Language() : choiceLanguage;
+    if (!languageText) return;
+    for (size_t i = 0; i < _choiceBtn.size() && i < _language.size(); ++i) {
+        if (_language[i] != choiceLanguage || !_choiceBtn[i] || !_choiceBtn[i]->text) continue;
+        languageText->text = _choiceBtn[i]->text->text;
+        languageText->language = _choiceBtn[i]->text->language;
+    }
+}

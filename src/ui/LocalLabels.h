@@ -1,0 +1,25 @@
+// The labels of the current scene that show a table text, so that a language change can redraw them all at once.
+#pragma once
+
+#include <string>
+
+#include "data/SystemLanguage.h"
+
+namespace engine {
+class Text;
+}
+
+class LocalLabels {
+public:
+    // Shows key's text on label and keeps it for redrawing; a language code shows that language's own name and
+    // is not kept. Before the table is loaded the label is only kept, and drawn by the next ResetLocalizedText.
+    // The registry belongs to one scene: the first registration in another scene empties it.
+    static void SetLocalText(engine::Text* label, const std::string& key);
+    // Takes label out of redrawing (it now shows a text that is not from the table).
+    static void RemoveFromLocalizedText(engine::Text* label);
+    // Redraws every kept label in the current language.
+    static void ResetLocalizedText();
+    static size_t Count();
+    // The face hint of a language for labels ("ja", "ko", "zh-Hans", "zh-Hant" or "").
+    static std::string FontHint(SystemLanguage language);
+};
