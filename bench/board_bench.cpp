@@ -4,6 +4,7 @@
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/testing/Harness.h"
 #include "puzzle/BlockCtrl.h"
@@ -87,6 +88,10 @@ void BM_DropOn10x10(benchmark::State& state) {
         touch->SwapBlock();
         up = !up;
         benchmark::DoNotOptimize(mgr->isClear);
+        // The frame after the drop runs its animations and sound, as in play; it is not part of the drop.
+        state.PauseTiming();
+        b.h->Frames(1);
+        state.ResumeTiming();
     }
     state.counters["moves"] = mgr->MoveCount();
 }

@@ -74,6 +74,9 @@ protected:
             engine::Object* canvas = engine::Object::CreateUI("Canvas");
             canvas->AddComponent<engine::Canvas>();
             engine::Object* label = engine::Object::CreateUI("scoreText", canvas);
+            label->rect->anchorMin = label->rect->anchorMax = {0.5f, 1.0f};
+            label->rect->anchoredPosition = {0, -120};
+            label->rect->sizeDelta = {600, 120};
             game->scoreText = label->AddComponent<engine::Text>();
             rig = BoardScene::Build(nullptr, canvas);
         });
