@@ -208,4 +208,20 @@ TEST_F(PlatformMgrTest, TheSavedDateLineIsRefreshedFiveSecondsAfterSignIn) {
     EXPECT_EQ(refreshed, 1);
 }
 
+TEST_F(PlatformMgrTest, SampleRowsAreSortedByPointsWithTheOwnRowAmongThem) {
+    platform->SetDummyRankList();
+    ASSERT_EQ(platform->_rankList.size(), 21u);
+    for (size_t i = 0; i < platform->_rankList.size(); ++i) {
+        EXPECT_EQ(platform->_rankList[i].rank, static_cast<int>(i + 1));
+        if (i) {
+            EXPECT_GE(platform->_rankList[i - 1].point, platform->_rankList[i].point);
+        }
+    }
+    ASSERT_TRUE(platform->myRankInfo);
+    ASSERT_GE(platform->myRankInfo->rank, 1);
+    const RankInfo& row = platform->_rankList[static_cast<size_t>(platform->myRankInfo->rank - 1)];
+    EXPECT_EQ(row.userName, platform->myRankInfo->userName);
+    EXPECT_EQ(row.point, platform->myRankInfo->point);
+}
+
 }  // namespace
