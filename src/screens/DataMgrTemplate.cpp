@@ -4,6 +4,7 @@
 #include "audio/SoundMgr.h"
 #include "data/AssetMgr.h"
 #include "data/DataMgr.h"
+#include "data/LocalMgr.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -26,6 +27,7 @@ engine::Object* CreateDataMgrFromTemplate() {
     obj->AddComponent<FirebaseMgr>();
     obj->AddComponent<AssetMgr>();
     obj->AddComponent<PopupMgr>();
+    obj->AddComponent<LocalMgr>();
     engine::Scenes::DontDestroyOnLoad(obj);
     return obj;
 }

@@ -101,7 +101,7 @@ TEST_F(StartupLoadTest, SettingPropertiesStoreTheirValues) {
 TEST_F(StartupLoadTest, WithTheVersionCheckOffTheOnlyRequestIsTheDataFileAndNoBundleLoads) {
     MakeRecord();
     OfferShippedBundle();
-    WriteVersionFile(Version("9.9.9", {Entry("moregame", "1", "bundles/moregame.ba")}));
+    WriteVersionFile(Version("9.9.9", nlohmann::json::array({Entry("moregame", "1", "bundles/moregame.ba")})));
     // A bundle downloaded on an earlier run.
     fs::copy_file(kAssets + "/bundles/moregame.ba", AssetMgr::BundlePath("moregame"));
     engine::Prefs::SetString("downloadAssetList", "moregame,1,MoreGameCtrl");

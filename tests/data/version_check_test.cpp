@@ -95,7 +95,7 @@ TEST_F(VersionCheckTest, TestModeReadsTheTestFile) {
 TEST_F(VersionCheckTest, BundlesAreDownloadedOnceAgainForANewVersionAndDeletedWhenNoLongerListed) {
     MakeRecord();
     OfferShippedBundle();
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "1", "bundles/moregame.ba")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "1", "bundles/moregame.ba")})));
     Restart();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Logged("Download Start -> moregame"));
@@ -111,7 +111,7 @@ TEST_F(VersionCheckTest, BundlesAreDownloadedOnceAgainForANewVersionAndDeletedWh
 
     // A new version of the same name goes into the same file.
     std::string other = OfferOtherBundle("moregame2.ba");
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "2", "bundles/moregame2.ba")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "2", "bundles/moregame2.ba")})));
     Restart();
     ASSERT_TRUE(Start());
     EXPECT_EQ(CountLogged("Download Start -> moregame"), 1);
@@ -135,14 +135,14 @@ TEST_F(VersionCheckTest, BundlesAreDownloadedOnceAgainForANewVersionAndDeletedWh
 TEST_F(VersionCheckTest, IncompleteEntriesAreNotDownloadedButKeepAnEarlierDownload) {
     MakeRecord();
     OfferShippedBundle();
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "1", "bundles/moregame.ba")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "1", "bundles/moregame.ba")})));
     Restart();
     ASSERT_TRUE(Start());
     json entry = Entry("moregame", "2", "bundles/moregame.ba");
     entry.erase("url_ios");
     json fresh = Entry("extra", "1", "bundles/moregame.ba");
     fresh["url_ios"] = "";
-    WriteVersionFile(Version("1.2.0", {entry, fresh}));
+    WriteVersionFile(Version("1.2.0", json::array({entry, fresh})));
     Restart();
     ASSERT_TRUE(Start());
     EXPECT_FALSE(Logged("Download Start"));
@@ -155,7 +155,7 @@ TEST_F(VersionCheckTest, IncompleteEntriesAreNotDownloadedButKeepAnEarlierDownlo
 TEST_F(VersionCheckTest, WithUpdatesOffListedBundlesStayAndAreLoaded) {
     MakeRecord();
     OfferShippedBundle();
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "1", "bundles/moregame.ba")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "1", "bundles/moregame.ba")})));
     Restart();
     ASSERT_TRUE(Start());
     WriteVersionFile(Version("1.2.0", json::array(), 5, /*update=*/false));
@@ -176,7 +176,7 @@ class BadVersionInputTest : public VersionCheckTest, public ::testing::WithParam
 TEST_P(BadVersionInputTest, IsLoggedChangesNothingAndStillLoadsWhatIsHeld) {
     MakeRecord();
     OfferShippedBundle();
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "1", "bundles/moregame.ba")}, 6));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "1", "bundles/moregame.ba")}), 6));
     Restart();
     ASSERT_TRUE(Start());
     ASSERT_EQ(LoadedImages(), 6u);
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VersionCheckTest, AFailedDownloadIsLoggedNotRecordedAndTriedAgainNextTime) {
     MakeRecord();
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "1", "bundles/missing.ba")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "1", "bundles/missing.ba")})));
     Restart();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Logged("Download Error -> "));
@@ -224,7 +224,7 @@ TEST_F(VersionCheckTest, AFailedDownloadIsLoggedNotRecordedAndTriedAgainNextTime
 TEST_F(VersionCheckTest, ADownloadThatIsNoBundleIsNotKept) {
     MakeRecord();
     ASSERT_TRUE(engine::WriteFileAtomic(pkg + "/bundles/moregame.ba", "<html>404</html>"));
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "1", "bundles/moregame.ba")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "1", "bundles/moregame.ba")})));
     Restart();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Logged("is not a bundle"));
@@ -235,7 +235,7 @@ TEST_F(VersionCheckTest, ADownloadThatIsNoBundleIsNotKept) {
 TEST_F(VersionCheckTest, AHeldBundleThatWasDamagedIsLoggedAndStartUpCompletes) {
     MakeRecord();
     OfferShippedBundle();
-    WriteVersionFile(Version("1.2.0", {Entry("moregame", "1", "bundles/moregame.ba")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("moregame", "1", "bundles/moregame.ba")})));
     Restart();
     ASSERT_TRUE(Start());
     std::string bytes = Held("moregame");
@@ -249,8 +249,8 @@ TEST_F(VersionCheckTest, AHeldBundleThatWasDamagedIsLoggedAndStartUpCompletes) {
 TEST_F(VersionCheckTest, BundleNamesAndAddressesThatWouldLeaveTheirFolderAreRefused) {
     MakeRecord();
     OfferShippedBundle();
-    WriteVersionFile(Version("1.2.0", {Entry("../../escaped", "1", "bundles/moregame.ba"),
-                                       Entry("sneaky", "1", "../../../../etc/hostname")}));
+    WriteVersionFile(Version("1.2.0", json::array({Entry("../../escaped", "1", "bundles/moregame.ba"),
+                                       Entry("sneaky", "1", "../../../../etc/hostname")})));
     Restart();
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Logged("unsafe bundle name \"../../escaped\""));
