@@ -64,5 +64,5 @@ std::string ServiceSettings::CloudFolder() const {
     std::filesystem::path data(engine::Paths::PersistentDataPath());
     // "a/b/brindle/" and "a/b/brindle" both sit beside "a/b/cloud".
     if (!data.has_filename()) data = data.parent_path();
-    return (data.parent_path() / "cloud").string();
+    return (data.parent_path() / "brindle-cloud").string();
 }

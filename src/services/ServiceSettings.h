@@ -13,7 +13,7 @@ struct ServiceSettings {
     std::string playerName;
     // The player turns down the sign-in request, so the game runs as when not signed in.
     bool declineSignIn = false;
-    // Folder standing in for the cloud; empty means a folder "cloud" beside the persistent data folder.
+    // Folder standing in for the cloud; empty means a folder "brindle-cloud" beside the persistent data folder.
     std::string cloudFolder;
     // Show due reminders on the desktop when a notification service is there (otherwise they are only logged).
     bool desktopNotifications = true;

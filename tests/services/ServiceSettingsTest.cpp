@@ -46,9 +46,9 @@ TEST_F(ServiceSettingsTest, BadValuesAreLoggedAndLeaveTheValueBefore) {
 TEST_F(ServiceSettingsTest, TheDefaultCloudFolderSitsBesideThePersistentFolder) {
     ServiceSettings s;
     engine::Paths::SetPersistentDataPath("/home/u/.local/share/brindle");
-    EXPECT_EQ(s.CloudFolder(), "/home/u/.local/share/cloud");
+    EXPECT_EQ(s.CloudFolder(), "/home/u/.local/share/brindle-cloud");
     engine::Paths::SetPersistentDataPath("/home/u/.local/share/brindle/");
-    EXPECT_EQ(s.CloudFolder(), "/home/u/.local/share/cloud");
+    EXPECT_EQ(s.CloudFolder(), "/home/u/.local/share/brindle-cloud");
 }
 
 }  // namespace

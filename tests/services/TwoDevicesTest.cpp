@@ -63,7 +63,7 @@ protected:
 TEST_F(TwoDevicesTest, ProgressSavedOnTheFirstDeviceIsReadBackOnTheSecond) {
     DataMgr* first = StartDevice("deviceA");
     const std::string firstId = engine::Device::UniqueIdentifier();
-    EXPECT_EQ(Services::Settings().CloudFolder(), root.path() + "/cloud");
+    EXPECT_EQ(Services::Settings().CloudFolder(), root.path() + "/brindle-cloud");
     first->ClearCount(17);
     first->RankTryCount(5);
     IngStageInfo& ing = FindOrAddIngStage(first->ingData, 42);
@@ -71,8 +71,8 @@ TEST_F(TwoDevicesTest, ProgressSavedOnTheFirstDeviceIsReadBackOnTheSecond) {
     ing.moveCount = 9;
     CloudSave::StartSaveToCloud();
     Frames(3);
-    ASSERT_TRUE(std::filesystem::exists(root.path() + "/cloud/BrindlePuzzle_userData"));
-    ASSERT_TRUE(std::filesystem::exists(root.path() + "/cloud/BrindlePuzzle_ingData"));
+    ASSERT_TRUE(std::filesystem::exists(root.path() + "/brindle-cloud/BrindlePuzzle_userData"));
+    ASSERT_TRUE(std::filesystem::exists(root.path() + "/brindle-cloud/BrindlePuzzle_ingData"));
 
     DataMgr* second = StartDevice("deviceB");
     const std::string secondId = engine::Device::UniqueIdentifier();
@@ -102,7 +102,7 @@ TEST_F(TwoDevicesTest, TheOtherDevicesUploadIsSeenAsAnOutsideChange) {
     DataMgr* first = StartDevice("deviceA");
     (void)first;
     // A second running copy writes the shared folder while this one runs.
-    ASSERT_TRUE(engine::WriteFileAtomic(root.path() + "/cloud/BrindlePuzzle_userData", "from elsewhere"));
+    ASSERT_TRUE(engine::WriteFileAtomic(root.path() + "/brindle-cloud/BrindlePuzzle_userData", "from elsewhere"));
     int changes = 0;
     Services::Cloud().changedExternally.Add([&](CloudChangeReason, const auto&) { ++changes; });
     Frames(90);  // more than a second of frames
