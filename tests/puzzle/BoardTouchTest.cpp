@@ -2,6 +2,8 @@
 // and the back key.
 #include "BoardFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 using namespace boardtest;
 
@@ -211,4 +213,27 @@ TEST_F(BoardBackKey, IsReadEvenWhileTheBoardRefusesTouches) {
     OpenPopupWithCloseButton();
     h->Back();
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(BoardTouch, TouchOverTheInterfaceWithAClosablePopupOpenPicksNothing) {
+    BuildBoard();
+    Resume(3, {1, 0, 5, 2, 6, 7, 3, 8, 4});
+    RunUntilReady();
+    // An interface panel over the whole screen, the board included.
+    engine::Object* canvas = engine::Object::CreateUI("popupCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::Object* panel = engine::Object::CreateUI("panel", canvas);
+    panel->rect->Stretch();
+    panel->AddComponent<engine::Image>();
+    engine::Object* btn = engine::Object::Create("closeBtn");
+    btn->AddComponent<engine::Button>();
+    popups->AddCloseBtnAtList(btn);
+    h->Press(CellScreen(1, 1));
+    EXPECT_EQ(touch->selectedBlock, nullptr);
+    h->Release(CellScreen(1, 1));
+    // With no closable popup the same touch reaches the board.
+    popups->RemoveCloseBtnAtList(btn);
+    h->Press(CellScreen(1, 1));
+    EXPECT_NE(touch->selectedBlock, nullptr);
+    h->Release(CellScreen(1, 1));
 }
