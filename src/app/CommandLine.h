@@ -9,7 +9,7 @@
 namespace app {
 
 // The scene the game starts in when --scene is not given.
-inline constexpr const char* kDefaultScene = "ui-demo";
+inline constexpr const char* kDefaultScene = "titleScene";
 
 struct LaunchOptions {
     bool headless = false;

@@ -14,6 +14,8 @@
 #include "engine/platform/Prefs.h"
 #include "engine/testing/UiDemoScene.h"
 #include "screens/GameSceneBuilder.h"
+#include "screens/MainSceneBuilder.h"
+#include "screens/TitleSceneBuilder.h"
 
 int main(int argc, char** argv) {
     app::LaunchOptions opt;
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
 
     engine::RegisterUiDemoScene();
     gamescene::Register();
+    titlescene::Register();
+    mainscene::Register();
     if (opt.stage > 0) gamescene::SetStartStage(opt.stage);
     if (!engine::Scenes::IsRegistered(opt.scene)) {
         std::cerr << "brindle: --scene: no scene named '" << opt.scene << "'\n";
