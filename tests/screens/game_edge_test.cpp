@@ -1,0 +1,250 @@
+// The game scene's corners: canvas matching by screen shape, locked sizes, the delayed unlock, the stored size,
+// a large resumed puzzle, the score text and grade, the small share button, again, the log overlay, the warning.
+#include "GameSceneFixture.h"
+
+#include "data/Common.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "screens/PieceSelectorCtrl.h"
+#include "screens/UiFactory.h"
+#include "ui/ConfirmPopupCtrl.h"
+
+namespace {
+
+using gametest::GameSceneFixture;
+
+struct ShapeCase {
+    engine::Vec2 screen;
+    float match, match2;
+    int order;
+};
+
+class ScreenShapeTest : public GameSceneFixture, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ScreenShapeTest, ScalersAndCanvasOrderFollowTheShape) {
+    const ShapeCase c = GetParam();
+    Build(c.screen);
+    EXPECT_FLOAT_EQ(game->aspectDiffRatio, 0.5625f / (c.screen.x / c.screen.y));
+    for (auto* s : game->_canvasScaler) EXPECT_FLOAT_EQ(s->matchWidthOrHeight, c.match);
+    for (auto* s : game->_canvasScaler2) EXPECT_FLOAT_EQ(s->matchWidthOrHeight, c.match2);
+    EXPECT_EQ(game->rescaleCanvas->sortingOrder, c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
+                         ::testing::Values(ShapeCase{{1080, 1920}, 0, 1, 49},  // exactly 9:16 counts as tall
+                                           ShapeCase{{1080, 2340}, 0, 1, 49},
+                                           ShapeCase{{960, 1280}, 1, 0, 51}));
+
+TEST_F(GameSceneFixture, LockedSizePulsesTheLargestOpenSizeAndChangesNothing) {
+    Build();
+    ASSERT_EQ(board->blockCount, 9);
+    engine::Object* open = game->_countBtn[0]->gameObject();
+    EXPECT_TRUE(game->_countBtn[1]->gameObject()->GetComponent<PieceSelectorCtrl>()->lockIcon->ActiveSelf());
+    h->Tap(h->ScreenPointOf(game->_countBtn[1]->gameObject()));
+    EXPECT_EQ(board->blockCount, 9) << "a locked size lays out nothing";
+    // Three pulses of 0.25 s: the scale peaks at 1.5 each time and ends at 1.
+    int peaks = 0;
+    bool wasUp = false;
+    for (int f = 0; f < 50; ++f) {
+        h->Frames(1);
+        const float s = open->transform.localScale.x;
+        if (s > 1.45f && !wasUp) ++peaks;
+        wasUp = s > 1.45f;
+        EXPECT_LE(s, 1.5001f);
+    }
+    EXPECT_EQ(peaks, 3);
+    EXPECT_FLOAT_EQ(open->transform.localScale.x, 1.0f);
+    EXPECT_FALSE(game->isRecommendedBtnActionNow);
+}
+
+TEST_F(GameSceneFixture, FirstClearOpensTheNextLockHalfASecondAfterTheSelectorOpens) {
+    Build({1080, 1920}, [](DataMgr& d) { d.ClearCount(1); });
+    PieceSelectorCtrl* lock = game->_countBtn[1]->gameObject()->GetComponent<PieceSelectorCtrl>();
+    EXPECT_EQ(data->OpenPuzzleCountStep(), 1) << "raised at once";
+    EXPECT_EQ(board->blockCount, 9) << "the stored size stays selected";
+    // The start frame ran; the animation begins 0.5 s after it.
+    h->Frames(28);
+    EXPECT_FLOAT_EQ(lock->lockIcon->transform.localScale.x, 1.0f) << "still waiting";
+    h->Frames(6);
+    EXPECT_GT(lock->lockIcon->transform.localScale.x, 1.0f) << "growing";
+    EXPECT_TRUE(lock->lockIcon->ActiveSelf());
+    h->Seconds(1.05);
+    EXPECT_FALSE(lock->lockIcon->ActiveSelf());
+    EXPECT_TRUE(lock->particle->isPlaying() || lock->particle->particleCount() > 0);
+    EXPECT_TRUE(game->_countBtn[2]->gameObject()->GetComponent<PieceSelectorCtrl>()->lockIcon->ActiveSelf());
+    h->Tap(h->ScreenPointOf(game->_countBtn[1]->gameObject()));
+    EXPECT_EQ(board->blockCount, 16) << "the new step is bound";
+}
+
+struct StoredCase {
+    int stored, clears, expectPieces;
+};
+class StoredSizeTest : public GameSceneFixture, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredSizeTest, StoredSizeIsPreselectedAndClampedToTheOpenStep) {
+    const StoredCase c = GetParam();
+    Build({1080, 1920}, [c](DataMgr& d) {
+        engine::Prefs::SetInt("countBtnIdx", c.stored);
+        d.ClearCount(c.clears);
+        d.OpenPuzzleCountStep(c.clears);
+    });
+    EXPECT_EQ(board->blockCount, c.expectPieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StoredSizeTest,
+                         ::testing::Values(StoredCase{0, 0, 9}, StoredCase{2, 3, 25}, StoredCase{5, 1, 16},
+                                           StoredCase{-4, 2, 9}, StoredCase{7, 20, 100}));
+
+TEST_F(GameSceneFixture, StartingAStageStoresTheSizeForTheNextNewStage) {
+    Build({1080, 1920}, [](DataMgr& d) {
+        d.ClearCount(2);
+        d.OpenPuzzleCountStep(2);
+    });
+    h->Tap(h->ScreenPointOf(game->_countBtn[2]->gameObject()));
+    EXPECT_EQ(board->blockCount, 25);
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    EXPECT_EQ(engine::Prefs::GetInt("countBtnIdx", -1), 2);
+}
+
+TEST_F(GameSceneFixture, ResumedPuzzleOfThirtySixPiecesSkipsTheSelector) {
+    Build({1080, 1920}, [](DataMgr& d) {
+        d.currentStageNum = 40;
+        auto rec = std::make_shared<IngStageInfo>();
+        rec->imageNum = 40;
+        rec->moveCount = 5;
+        IngBlockList list;
+        for (int i = 0; i < 36; ++i) {
+            const int cell = (i + 1) % 36;  // every piece one cell along
+            list.Add(std::make_shared<IngBlockInfo>(i % 6, i / 6, cell % 6, cell / 6));
+        }
+        rec->_block = list;
+        d.ingData._list.Add(rec);
+        d.ingGame = std::make_shared<IngStageInfo>(*rec);
+    });
+    EXPECT_EQ(game->gameUISeq, 2);
+    EXPECT_EQ(board->divCount, 6);
+    EXPECT_EQ(board->blockCount, 36);
+    EXPECT_EQ(board->MoveCount(), 5);
+    EXPECT_FALSE(game->pieceSelector->ActiveSelf());
+    EXPECT_TRUE(game->touchBlockPanel->ActiveSelf()) << "until the board lets touches in";
+    RunUntilPlayable();
+    EXPECT_EQ(TextOf(game->titleText), "Puzzle #0040");
+}
+
+TEST_F(GameSceneFixture, ScoreTextAndGradeChangeOnlyWithTheGrade) {
+    Build();
+    h->Tap(h->ScreenPointOf(game->_countBtn[0]->gameObject()));
+    board->Init(16);
+    board->SetMoveCount(14);
+    EXPECT_EQ(TextOf(game->scoreText), "14 / 20");
+    EXPECT_EQ(TextOf(game->gradeText), "SILVER");
+    EXPECT_EQ(game->gradeIcon->sprite, game->ui_sa->GetSprite("level_select_puzzle_silver"));
+    game->gradeText->text = "marker";
+    board->SetMoveCount(15);
+    EXPECT_EQ(TextOf(game->scoreText), "15 / 20");
+    EXPECT_EQ(TextOf(game->gradeText), "marker") << "same grade: icon and label untouched";
+    board->SetMoveCount(21);
+    EXPECT_EQ(TextOf(game->scoreText), "21 / 32");
+    EXPECT_EQ(TextOf(game->gradeText), "BRONZE");
+}
+
+struct ClearedCase {
+    bool cleared;
+    float startX;
+};
+class SmallShareTest : public GameSceneFixture, public ::testing::WithParamInterface<ClearedCase> {};
+
+TEST_P(SmallShareTest, SmallShareButtonOnlyForAClearedStage) {
+    const ClearedCase c = GetParam();
+    Build({1080, 1920}, [c](DataMgr& d) {
+        d.currentStageNum = 30;
+        if (c.cleared) d.AddClearStage(30, 10, 9);
+    });
+    EXPECT_EQ(game->sharePictureBtn_small->gameObject()->ActiveSelf(), c.cleared);
+    EXPECT_FLOAT_EQ(game->puzzleStartBtn->rect()->anchoredPosition.x, c.startX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SmallShareTest, ::testing::Values(ClearedCase{true, 222}, ClearedCase{false, 0}));
+
+TEST_F(GameSceneFixture, AgainInAStageAsksFirstAndDealsTheSameSizeAgain) {
+    Build({1080, 1920}, [](DataMgr& d) { d.currentStageNum = 3; });
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    h->Drag(CellScreen(0), CellScreen(4), 4);
+    RunUntilPlayable();
+    const int moves = board->MoveCount();
+    ASSERT_GE(moves, 1);
+    ASSERT_TRUE(h->TapObject("againBtn"));
+    h->Frames(2);
+    ConfirmPopupCtrl* popup = game->ConfirmPopup();
+    ASSERT_TRUE(popup->gameObject()->ActiveSelf());
+    EXPECT_EQ(popup->text->text, Common::GetLocalText("askAgain"));
+    EXPECT_EQ(board->MoveCount(), moves) << "nothing happens before the answer";
+    h->Seconds(0.6);
+    h->Tap(h->ScreenPointOf(popup->confirmBtn->gameObject()));
+    h->Frames(2);
+    EXPECT_EQ(board->MoveCount(), 0);
+    EXPECT_EQ(board->blockCount, 9);
+    EXPECT_EQ(game->gameUISeq, 2);
+}
+
+TEST_F(GameSceneFixture, LogOverlayKeepsTenNewestAndTheFirstErrorStopsTheFrameRate) {
+    Build({1080, 1920}, [](DataMgr& d) { d.isTestMode = true; });
+    h->Seconds(1.1);
+    EXPECT_EQ(TextOf(game->debugText), "DEBUG FPS: 60");
+    engine::Log::Warning("not shown");
+    EXPECT_FALSE(game->isError);
+    for (int i = 1; i <= 12; ++i) engine::Log::Error("boom " + std::to_string(i));
+    EXPECT_TRUE(game->isError);
+    ASSERT_EQ(game->_log.size(), 10u);
+    EXPECT_EQ(game->_log.front(), "logString : boom 3\nstackTrace : \ntype : Error");
+    const std::string shown = TextOf(game->debugText);
+    EXPECT_EQ(shown.rfind("\n========\nlogString : boom 3", 0), 0u);
+    EXPECT_EQ(shown.find("boom 2\n"), std::string::npos);
+    h->Seconds(2.1);
+    EXPECT_EQ(TextOf(game->debugText), shown) << "the read-out stays off";
+}
+
+TEST_F(GameSceneFixture, LogOverlayStaysOffOutsideTestBuilds) {
+    Build();
+    engine::Log::Error("boom");
+    EXPECT_TRUE(game->_log.empty());
+    EXPECT_EQ(TextOf(game->debugText), "");
+}
+
+TEST_F(GameSceneFixture, WarningBlinksWithAOneSecondPeriodFromTransparent) {
+    Build();
+    engine::Image* img = game->warningPanel->GetComponent<engine::Image>();
+    img->SetAlpha(0.7f);
+    game->warningPanel->SetActive(true);
+    EXPECT_FLOAT_EQ(img->color.a, 0.0f);
+    // 0.5 s up, 0.5 s down, twice over: sampled at the quarter points of each second (one frame of slack).
+    const float expect[] = {0.5f, 1.0f, 0.5f, 0.0f, 0.5f, 1.0f, 0.5f, 0.0f};
+    for (float e : expect) {
+        h->Frames(15);
+        EXPECT_NEAR(img->color.a, e, 0.1f) << "at " << engine::Time::time();
+    }
+    game->SetGameUI(2);
+    EXPECT_FALSE(game->warningPanel->ActiveSelf()) << "every phase change hides it";
+}
+
+TEST_F(GameSceneFixture, ExitAsksAndBackLeavesForTheMainScene) {
+    // A stand-in main scene (the harness starts with an empty registry).
+    Build({1080, 1920}, [](DataMgr&) { engine::Scenes::Register("MainScene", [](engine::Scene&) {}); });
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    ASSERT_TRUE(h->TapObject("exitBtn"));
+    h->Frames(2);
+    EXPECT_EQ(game->ConfirmPopup()->text->text, uifactory::Lines(Common::GetLocalText("goToMain")));
+    h->Seconds(0.6);
+    EXPECT_TRUE(game->ConfirmPopup()->confirmBtn->IsInteractable());
+    h->Tap(h->ScreenPointOf(game->ConfirmPopup()->confirmBtn->gameObject()));
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
+}
+
+}  // namespace
