@@ -36,6 +36,14 @@
 
 MainMgr* MainMgr::instance = nullptr;
 
+// The sound manager starts when the data has loaded; nothing else hands its start to the data manager.
+void EnsureSoundStartUp() {
+    if (!DataMgr::soundMgrInit)
+        DataMgr::soundMgrInit = [] {
+            if (SoundMgr::instance) SoundMgr::instance->Init();
+        };
+}
+
 namespace {
 void Sfx(const char* name) {
     if (SoundMgr::instance) SoundMgr::instance->PlaySfx(name, false, 1.0f);
@@ -82,6 +90,11 @@ void MainMgr::Awake() {
 }
 
 void MainMgr::OnDestroy() {
+    // The lists keep their scroll positions when they go inactive; a scene change destroys children before
+    // parents, so switch the pages off first while their scroll views are still whole (this object goes
+    // before the canvases).
+    for (engine::Object* page : _menuContent)
+        if (page && !page->IsDestroyed()) page->SetActive(false);
     if (logListener_) engine::Log::RemoveListener(logListener_);
     logListener_ = 0;
     if (DataMgr::instance) DataMgr::instance->loadDataCompleteDelegate.Remove(this);
@@ -98,6 +111,7 @@ void MainMgr::OnDestroy() {
 
 void MainMgr::Start() {
     if (loadingPanel) loadingPanel->SetActive(true);
+    EnsureSoundStartUp();
     if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
         if (!DataMgr::instance->isLoadGame) {
             Init();

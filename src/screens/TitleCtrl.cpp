@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/MainMgr.h"
 #include "screens/ProgressCtrl.h"
 #include "ui/LocalLabels.h"
 
@@ -41,6 +42,7 @@ void TitleCtrl::Start() {
         blackPanel->SetAlpha(0);
     }
     (void)StartRoutine(ProgressCtrl::Turn(loadingImgRt));
+    EnsureSoundStartUp();
     if (verText) verText->text = VersionText(engine::Device::AppVersion());
     if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
         if (!DataMgr::instance->isLoadGame) {
