@@ -88,3 +88,23 @@ TEST_F(BoardEffects, SnowSurvivesASceneChangeAndFollowsTheCamera) {
     EXPECT_NEAR(snow->transform.Position().y, 12.0f * 1.1041666f, 1e-5);
     EXPECT_FLOAT_EQ(snow->transform.localScale.x, 1.25f);
 }
+
+TEST_F(BoardEffects, AfterTheRankClockOnlyTheEndDimmingChangesColours) {
+    BuildBoard();
+    data->currentGameMode = GameMode::Rank;
+    board->Init(9);
+    board->SetBlocks();
+    board->remainRankGameTime = 120;
+    RunUntilReady();
+    Frames(30);
+    BlockCtrl* p = Piece(1);
+    ASSERT_EQ(p->sr->color, engine::Color::White());
+    board->remainRankGameTime = 0;
+    p->FadeTo(0.2f, 0.1f);
+    p->ChangeSrColor({1, 0, 0, 1}, 0);
+    Frames(10);
+    EXPECT_EQ(p->sr->color, engine::Color::White());
+    p->ChangeSrColor({1, 1, 1, 0.5f}, 1.5f, true);
+    h->Seconds(1.5);
+    EXPECT_FLOAT_EQ(p->sr->color.a, 0.5f);
+}

@@ -202,3 +202,20 @@ TEST_F(BoardLinks, LastMoveCompletesThePictureAndClears) {
     EXPECT_FLOAT_EQ(board->ingStageInfo->progress, 1.0f);
     EXPECT_FALSE(touch->IsTouchAllow());
 }
+
+TEST_F(BoardLinks, GroupLosingAPieceToDisplacementDoesNotBlink) {
+    BuildBoard();
+    Resume(4, {3, 13, 15, 10, 12, 7, 14, 11, 1, 4, 5, 6, 0, 9, 2, 8});
+    RunUntilReady();
+    Frames(60);
+    ASSERT_EQ(Piece(11)->linkParentBlock, Piece(9));
+    sounds.clear();
+    DragCell(3, 1, 2, 1);  // a lone piece onto the group's east end
+    EXPECT_EQ(CellOf(11), 7) << "the group's end piece is displaced";
+    EXPECT_EQ(Piece(10)->linkParentBlock, Piece(9));
+    EXPECT_FALSE(Piece(11)->isLinked);
+    auto alpha = Watch(40);
+    for (int k : {9, 10, 11, 5}) EXPECT_EQ(Dips(alpha[static_cast<size_t>(k)]), 0) << "piece " << k;
+    EXPECT_EQ(Count("block_plus"), 0);
+    EXPECT_EQ(Piece(9)->childCount, 1) << "only groups a drop touched are asked";
+}

@@ -198,3 +198,16 @@ TEST_F(BoardSetup, RecordListKeepsAtMostThreePuzzles) {
     EXPECT_EQ(data->ingData._list[2]->imageNum, 9) << "the last record made room";
     EXPECT_EQ(data->ingData._list[2]->progress, 0);
 }
+
+TEST_F(BoardSetup, RankBoardIgnoresTheSizeAndHasNoGridLines) {
+    BuildBoard();
+    data->currentGameMode = GameMode::Rank;
+    board->Init(25);
+    EXPECT_EQ(board->blockCount, 9) << "the rank game's own size sequence starts with 9";
+    EXPECT_TRUE(board->_line_vertical.empty());
+    EXPECT_TRUE(board->_line_horizontal.empty());
+    EXPECT_GE(board->stageNum, 1);
+    board->SetBlocks();
+    EXPECT_EQ(board->ingStageInfo, nullptr) << "rank boards keep no unfinished record";
+    EXPECT_EQ(data->ingData._list.Count(), 0u);
+}
