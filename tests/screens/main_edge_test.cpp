@@ -1,0 +1,208 @@
+// The main scene's edges: flicks and slow drags of the page strip, vertical scrolls that never page, the tab bar,
+// the unfinished row's room, the help page per tab and buttons that ignore a tap inside a drag.
+#include "main_fixture.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "screens/HelpCtrl.h"
+#include "screens/IngItemCtrl.h"
+#include "screens/MainMenuCtrl.h"
+#include "ui/ConfirmPopupCtrl.h"
+#include "ui/SettingCtrl.h"
+
+namespace {
+
+using engine::Vec2;
+using maintest::MainFixture;
+
+class MainEdgeTest : public MainFixture {
+protected:
+    // Through its tab, as a player does (a tab sets the page for the touch that pressed it).
+    void Show(Menu m) {
+        if (main->currentMenu != m) h->Tap(h->ScreenPointOf(main->_menuBtn[static_cast<size_t>(m)]->gameObject()));
+        h->Seconds(0.6);
+        ASSERT_EQ(main->currentMenu, m);
+    }
+    float StripX() const { return main->contentParentRt->rect->anchoredPosition.x; }
+    // Finger down at from, steps frames of equal moves to to, up.
+    void Swipe(Vec2 from, Vec2 to, int steps) {
+        h->Drag(from, to, steps);
+        h->Frames(2);
+    }
+};
+
+struct SwipeCase {
+    Menu from;
+    float dx;  // pixels, negative to the left
+    int frames;
+    Menu expected;
+};
+
+TEST_F(MainEdgeTest, FlicksTurnOnePageWithinTheStrip) {
+    StartToMain();
+    const SwipeCase cases[] = {
+        {Menu::Complete, -300, 10, Menu::Versus},   // quick, to the left: the next page
+        {Menu::Settings, -300, 10, Menu::Settings},  // no page after the last
+        {Menu::Ing, 300, 10, Menu::Ing},             // no page before the first
+        {Menu::Versus, 300, 10, Menu::Complete},     // to the right: the previous page
+        {Menu::Complete, -150, 10, Menu::Complete},  // too short for a flick, and nearer its own page
+    };
+    for (const SwipeCase& c : cases) {
+        Show(c.from);
+        Swipe({540, 1100}, {540 + c.dx, 1100}, c.frames);
+        h->Seconds(0.5);
+        EXPECT_EQ(main->currentMenu, c.expected) << "from " << static_cast<int>(c.from) << " by " << c.dx;
+        EXPECT_NEAR(StripX(), -1080.f * static_cast<float>(c.expected), 0.01);
+    }
+}
+
+TEST_F(MainEdgeTest, SlowDragOf600UnitsSettlesOnTheNearestPage) {
+    StartToMain();
+    h->Press({1000, 1100});
+    // 10 pixels a frame: the drag starts at 950 (past the threshold) and the strip follows from there.
+    float x = 1000;
+    while (x > 350) {
+        x -= 10;
+        h->MoveTo({x, 1100});
+    }
+    EXPECT_NEAR(StripX(), -600.f, 0.01) << "the strip follows the finger from where the drag began";
+    EXPECT_FALSE(main->_listScroll[0]->draggable) << "the lists stop scrolling during a sideways drag";
+    h->Release({x, 1100});
+    h->Frames(2);
+    EXPECT_EQ(main->currentMenu, Menu::Complete) << "480 units from Complete against 600 from Ing";
+    h->Seconds(0.5);
+    EXPECT_NEAR(StripX(), -1080.f, 0.01);
+    EXPECT_TRUE(main->_listScroll[0]->draggable) << "the lists scroll again once the strip has settled";
+}
+
+TEST_F(MainEdgeTest, AVerticalStartScrollsAndNeverPagesWhateverFollows) {
+    StartToMain();
+    h->Press({540, 1000});
+    h->MoveTo({540, 1000 + main->thresholdY + 5});
+    EXPECT_TRUE(main->isDragY);
+    for (int i = 1; i <= 10; ++i) h->MoveTo({540 - 60.f * static_cast<float>(i), 1040});
+    EXPECT_FALSE(main->isDragX);
+    EXPECT_FLOAT_EQ(StripX(), 0);
+    h->Release({-60, 1040});
+    h->Seconds(0.5);
+    EXPECT_EQ(main->currentMenu, Menu::Ing);
+}
+
+TEST_F(MainEdgeTest, TabsChangeThePageAndTheSelectedTabDoesNothing) {
+    StartToMain();
+    sfx.clear();
+    h->Tap(h->ScreenPointOf(main->_menuBtn[2]->gameObject()));
+    EXPECT_EQ(Count("Click"), 1);
+    EXPECT_EQ(Count("Swipe"), 1);
+    EXPECT_EQ(main->currentMenu, Menu::Versus);
+    EXPECT_EQ(DataMgr::instance->currentMenu, Menu::Versus) << "remembered for the next visit";
+    EXPECT_FALSE(main->_menuBtn[2]->button->interactable);
+    h->Seconds(0.3);  // a full page takes 0.27 s; two pages 0.54 s
+    EXPECT_GT(StripX(), -2160.f);
+    h->Seconds(0.3);
+    EXPECT_NEAR(StripX(), -2160.f, 0.01);
+    sfx.clear();
+    h->Tap(h->ScreenPointOf(main->_menuBtn[2]->gameObject()));
+    h->Seconds(0.3);
+    EXPECT_TRUE(sfx.empty());
+    EXPECT_EQ(main->currentMenu, Menu::Versus);
+}
+
+TEST_F(MainEdgeTest, TheRememberedPageOpensWithoutAnimation) {
+    StartToMain();
+    DataMgr::instance->currentMenu = Menu::Settings;
+    engine::Scenes::Load(mainscene::kName);
+    h->Frames(3);
+    main = MainMgr::instance;
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->currentMenu, Menu::Settings);
+    EXPECT_FLOAT_EQ(StripX(), -3240.f);
+    EXPECT_FALSE(main->blackPanel->gameObject()->ActiveSelf()) << "only the title's arrival fades";
+}
+
+TEST_F(MainEdgeTest, TheUnfinishedRowTakesItsRoomOnlyWhenThereIsOne) {
+    StartToMain();
+    EXPECT_FLOAT_EQ(main->pictureListRt->rect->OffsetMax().y, -71.f);
+    EXPECT_FALSE(main->ingText->ActiveSelf());
+    auto rec = std::make_shared<IngStageInfo>();
+    rec->imageNum = 5;
+    rec->progress = 0.374f;
+    rec->_block.emplace();
+    DataMgr::instance->ingData._list.Add(rec);
+    main->SetIngInfo();
+    EXPECT_FLOAT_EQ(main->pictureListRt->rect->OffsetMax().y, -519.5f);
+    EXPECT_FLOAT_EQ(main->pictureListRt->rect->OffsetMin().y, 0.f) << "only the top edge moves";
+    EXPECT_TRUE(main->ingListGroup->ActiveSelf());
+    EXPECT_TRUE(main->ingText->ActiveSelf());
+    ASSERT_EQ(main->_ingItem.size(), static_cast<size_t>(mainscene::kIngSlots));
+    EXPECT_TRUE(main->_ingItem[0]->gameObject()->ActiveSelf());
+    EXPECT_FALSE(main->_ingItem[1]->gameObject()->ActiveSelf());
+    EXPECT_FALSE(main->_ingItem[2]->gameObject()->ActiveSelf());
+}
+
+TEST_F(MainEdgeTest, HelpOpensOnThePageOfTheTab) {
+    StartToMain();
+    const std::pair<Menu, int> cases[] = {{Menu::Ing, 0}, {Menu::Complete, 1}, {Menu::Versus, 5}};
+    for (auto [menu, page] : cases) {
+        Show(menu);
+        ASSERT_TRUE(h->TapObject("helpBtn"));
+        h->Frames(2);
+        ASSERT_TRUE(main->helpCtrl->gameObject()->ActiveSelf());
+        EXPECT_EQ(main->helpCtrl->contentIdx, page);
+        main->helpCtrl->gameObject()->SetActive(false);
+    }
+    // Settings keeps the help's own last page.
+    Show(Menu::Settings);
+    ASSERT_TRUE(h->TapObject("helpBtn"));
+    EXPECT_EQ(main->helpCtrl->contentIdx, 5);
+    // While the help is open the strip ignores the fingers.
+    Swipe({900, 1100}, {300, 1100}, 10);
+    EXPECT_FLOAT_EQ(StripX(), -3240.f);
+}
+
+TEST_F(MainEdgeTest, ButtonsIgnoreATapThatIsPartOfADrag) {
+    StartToMain();
+    Show(Menu::Versus);
+    const Vec2 rank = h->ScreenPointOf(main->startRankGameBtn->gameObject());
+    h->Press(rank);
+    h->MoveTo(rank + Vec2{-120, 0});
+    h->MoveTo(rank);
+    h->Release(rank);
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), mainscene::kName) << "a drag over the rank button starts no game";
+    EXPECT_EQ(main->currentMenu, Menu::Versus);
+
+    Show(Menu::Settings);
+    const bool soundOn = DataMgr::instance->IsSoundOn();
+    const Vec2 sound = h->ScreenPointOf(main->settingCtrl->soundBtn->gameObject());
+    h->Press(sound);
+    h->MoveTo(sound + Vec2{-120, 0});
+    h->MoveTo(sound);
+    h->Release(sound);
+    h->Frames(3);
+    EXPECT_EQ(DataMgr::instance->IsSoundOn(), soundOn);
+
+    // A plain tap works.
+    h->Tap(sound);
+    h->Frames(2);
+    EXPECT_NE(DataMgr::instance->IsSoundOn(), soundOn);
+    h->Seconds(0.5);
+    Show(Menu::Versus);
+    h->Tap(rank);
+    h->Frames(2);
+    EXPECT_EQ(engine::Scenes::ActiveName(), gamescene::kName);
+    EXPECT_EQ(DataMgr::instance->currentGameMode, GameMode::Rank);
+}
+
+TEST_F(MainEdgeTest, BackKeyWithNothingOpenAsksToQuit) {
+    StartToMain();
+    h->Back();
+    h->Frames(2);
+    ASSERT_TRUE(main->confirmPopupCtrl->gameObject()->ActiveSelf());
+    EXPECT_EQ(main->confirmPopupCtrl->text->text, Common::GetLocalText("askExit"));
+    // Touches are dropped while the question is open.
+    Swipe({900, 1100}, {300, 1100}, 10);
+    EXPECT_FLOAT_EQ(StripX(), 0);
+}
+
+}  // namespace
