@@ -30,9 +30,12 @@
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "screens/WarningCtrl.h"
+#include "services/MoreGamePopupCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/CloseBtnCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
+#include "ui/SettingCtrl.h"
+#include "ui/SettingPopupCtrl.h"
 
 using engine::Object;
 using engine::Vec2;
@@ -56,9 +59,6 @@ class Spinner : public engine::Component {
 public:
     void Update() override { transform().localRotationZ -= 360.f * engine::Time::deltaTime(); }
 };
-
-// Stands in for the settings screen until it comes: a panel with a title and a close button.
-class SettingPopupPlaceholder : public engine::Component {};
 
 std::string Text(const char* key) { return uifactory::Lines(Common::GetLocalText(key)); }
 
@@ -221,20 +221,6 @@ void BuildOverlay(Object* overlay, GameMgr* g) {
     g->debugText->verticalOverflow = engine::VerticalWrapMode::Overflow;
 }
 
-Object* BuildSettingPlaceholder(Object* popups) {
-    Object* root = uifactory::Node(popups, "SettingPopup", Place::Fill());
-    root->AddComponent<SettingPopupPlaceholder>();
-    uifactory::MakeImage(root, "darkPanel", Place::Fill(), "", Theme::kDimPanel);
-    engine::Image* frame = uifactory::Panel(root, "frame", Place::Centre({0, 0}, {900, 700}), Theme::kSurface);
-    uifactory::Label(frame->gameObject(), "title", Place::Centre({0, 220}, {800, 90}), Text("tab_settings"),
-                     Theme::kFontHeading, Theme::kBlackText, engine::TextAnchor::MiddleCenter, true);
-    engine::Button* close = uifactory::TextButton(frame->gameObject(), "closeBtn", Place::Centre({0, -230}, {360, 130}),
-                                                  Text("close"), ButtonStyle::Primary);
-    close->gameObject()->AddComponent<CloseBtnCtrl>();
-    close->onClick.AddListener([root] { root->SetActive(false); });
-    root->SetActive(false);
-    return root;
-}
 
 }  // namespace
 
@@ -288,8 +274,11 @@ GameMgr* Build(engine::Scene&) {
     Object* popups = uifactory::MakeCanvas("PopupCanvas", 60, 0, &s);
     g->_canvasScaler.push_back(s);
     g->helpCtrl = HelpCtrl::Build(popups);
-    g->settingPopupCtrl = BuildSettingPlaceholder(popups)->GetComponent<SettingPopupPlaceholder>();
+    auto* settingPopup = SettingPopupCtrl::Build(popups, nullptr);
+    g->settingPopupCtrl = settingPopup;
+    g->moreGamePopupCtrl = MoreGamePopupCtrl::Build(popups);
     g->confirmPopupCtrl = uifactory::BuildConfirmPopup(popups);
+    settingPopup->settingCtrl->confirmPopupCtrl = g->ConfirmPopup();
 
     g->sharePictureCtrl = SharePictureCtrl::Build();
 
@@ -308,6 +297,12 @@ GameMgr* Build(engine::Scene&) {
         DataMgr::instance->ingGame = nullptr;
         DataMgr::instance->currentStageNum = num;
         GameMgr::instance->Init();
+    };
+    // Other-game entries of the settings popup open this scene's other-games popup.
+    env.moreGameSprite = [](const MoreGameInfo& info) { return info.sprite; };
+    env.showMoreGame = [](const MoreGameInfo& info) {
+        if (GameMgr::instance)
+            if (auto* p = dynamic_cast<MoreGamePopupCtrl*>(GameMgr::instance->moreGamePopupCtrl)) p->Show(info);
     };
     return g;
 }
