@@ -1,6 +1,12 @@
 // Preferences are written through at once, atomically; a damaged file is kept aside and the store starts empty.
 #include "engine/platform/Prefs.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -53,13 +59,18 @@ int Prefs::GetInt(const std::string& key, int d) {
     auto& j = Data();
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return d;
-    if (it->is_number_integer()) return it->get<int>();
-    return static_cast<int>(it->get<double>());
+    // The file is outside input: a number beyond int's range is clamped, never converted with overflow.
+    if (it->is_number_unsigned()) return static_cast<int>(std::min<uint64_t>(it->get<uint64_t>(), INT_MAX));
+    if (it->is_number_integer()) return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), INT_MIN, INT_MAX));
+    double v = it->get<double>();
+    if (std::isnan(v)) return d;
+    return static_cast<int>(std::clamp<double>(v, INT_MIN, INT_MAX));
 }
 float Prefs::GetFloat(const std::string& key, float d) {
     auto& j = Data();
     auto it = j.find(key);
-    return it == j.end() || !it->is_number() ? d : it->get<float>();
+    if (it == j.end() || !it->is_number()) return d;
+    return static_cast<float>(std::clamp<double>(it->get<double>(), -FLT_MAX, FLT_MAX));
 }
 std::string Prefs::GetString(const std::string& key, const std::string& d) {
     auto& j = Data();
