@@ -24,12 +24,17 @@ void SoundMgr::Awake() {
     BoardSound::SetPlayer([](const std::string& name, bool isLoop, float volume) {
         if (instance) instance->PlaySfx(name, isLoop, volume);
     });
+    // The data manager starts the sound once its data has loaded.
+    DataMgr::soundMgrInit = [] {
+        if (instance) instance->Init();
+    };
 }
 
 void SoundMgr::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     BoardSound::ResetPlayer();
+    DataMgr::soundMgrInit = nullptr;
 }
 
 std::vector<std::shared_ptr<AudioClip>> SoundMgr::LoadFolder(const std::string& dir, bool streaming) {

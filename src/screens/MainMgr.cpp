@@ -36,14 +36,6 @@
 
 MainMgr* MainMgr::instance = nullptr;
 
-// The sound manager starts when the data has loaded; nothing else hands its start to the data manager.
-void EnsureSoundStartUp() {
-    if (!DataMgr::soundMgrInit)
-        DataMgr::soundMgrInit = [] {
-            if (SoundMgr::instance) SoundMgr::instance->Init();
-        };
-}
-
 namespace {
 void Sfx(const char* name) {
     if (SoundMgr::instance) SoundMgr::instance->PlaySfx(name, false, 1.0f);
@@ -111,7 +103,6 @@ void MainMgr::OnDestroy() {
 
 void MainMgr::Start() {
     if (loadingPanel) loadingPanel->SetActive(true);
-    EnsureSoundStartUp();
     if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
         if (!DataMgr::instance->isLoadGame) {
             Init();

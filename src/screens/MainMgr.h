@@ -31,9 +31,6 @@ class PictureListCtrl;
 class RankListCtrl;
 class SettingCtrl;
 
-// Hands the sound manager's start to the data manager's load, when nobody has.
-void EnsureSoundStartUp();
-
 class MainMgr : public engine::Component {
 public:
     static MainMgr* instance;

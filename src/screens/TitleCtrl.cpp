@@ -42,7 +42,6 @@ void TitleCtrl::Start() {
         blackPanel->SetAlpha(0);
     }
     (void)StartRoutine(ProgressCtrl::Turn(loadingImgRt));
-    EnsureSoundStartUp();
     if (verText) verText->text = VersionText(engine::Device::AppVersion());
     if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
         if (!DataMgr::instance->isLoadGame) {

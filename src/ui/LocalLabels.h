@@ -1,4 +1,4 @@
-// The labels of the current scene that show a table text, so that a language change can redraw them all at once.
+// The screens' label calls (show a table text and keep it for redrawing); the registry is LocalMgr's.
 #pragma once
 
 #include <string>
