@@ -66,6 +66,8 @@ engine::Button* SizeButton(Object* parent, int i, Vec2 pos, GameMgr* g) {
     const int side = i + 3;
     engine::Button* b =
         uifactory::TextButton(parent, "countBtn" + std::to_string(i), Place::Centre(pos, {230, 130}), "", ButtonStyle::Normal);
+    // The selected size is the one not interactable: it shows in the accent colour, not greyed out.
+    b->colors.disabledColor = uifactory::ToColor(Theme::kPrimaryLight);
     Object* o = b->gameObject();
     engine::Text* label = o->FindChild("Text")->GetComponent<engine::Text>();
     label->text = std::to_string(side) + " × " + std::to_string(side);
@@ -186,10 +188,9 @@ void BuildRankBoards(Object* ui, GameMgr* g) {
     g->remainTimeText = uifactory::Label(left->gameObject(), "remainTimeText", Place::Centre({0, -20}, {380, 90}),
                                          "02:00", 68, Theme::kBlackText, engine::TextAnchor::MiddleCenter, true);
     engine::Image* right = uifactory::Panel(b, "scoreBox", Place::Centre({230, 0}, {430, 180}), Theme::kSurface);
-    uifactory::Label(right->gameObject(), "caption", Place::Centre({0, 50}, {380, 50}), Text("rankCol_score"),
-                     Theme::kFontSmall, Theme::kGrayText);
-    g->rankScoreText = uifactory::Label(right->gameObject(), "rankScoreText", Place::Centre({0, -20}, {380, 90}), "0",
-                                        68, Theme::kPrimaryDark, engine::TextAnchor::MiddleCenter, true);
+    // The rank game writes its own "Score: n" text here, so the box needs no caption.
+    g->rankScoreText = uifactory::Label(right->gameObject(), "rankScoreText", Place::Centre({0, 0}, {400, 110}), "",
+                                        64, Theme::kPrimaryDark, engine::TextAnchor::MiddleCenter, true);
     g->myRankItemCtrl = uifactory::BuildRankRow(ui, "myRankItemCtrl", Place::Centre({0, -665}, {1000, 140}));
     g->boastBtn = uifactory::ActionButton(ui, "boastBtn", Place::Centre({0, kRowY}, kRowButton), "icon_star",
                                           Text("boast"), ButtonStyle::Accent);
@@ -266,7 +267,7 @@ GameMgr* Build(engine::Scene&) {
     g->rescaleCanvas = c;
     for (int side = -1; side <= 1; side += 2) {
         engine::Image* cur = uifactory::MakeImage(curtains, side < 0 ? "curtainLeft" : "curtainRight",
-                                                  Place::Centre({side * (540.f + 1000.f), 0}, {2000, 4000}), "",
+                                                  Place::Centre({side * (560.f + 1000.f), 0}, {2000, 4000}), "",
                                                   Theme::kBackgroundDeep);
         cur->raycastTarget = false;
     }

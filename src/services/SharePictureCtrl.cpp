@@ -213,10 +213,10 @@ SharePictureCtrl* SharePictureCtrl::Build() {
     // Its own image so that a tap on the message lands on the field.
     inputObj->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
 
-    s->editBtn = uifactory::ActionButton(root, "editBtn", Place::At(0.5f, 0, {-200, 150}, {300, 200}), "icon_retry",
-                                         Common::GetLocalText("shareHint"), uifactory::ButtonStyle::Normal);
-    s->shareBtn = uifactory::ActionButton(root, "shareBtn", Place::At(0.5f, 0, {200, 150}, {300, 200}), "icon_share",
-                                          Common::GetLocalText("share"), uifactory::ButtonStyle::Primary);
+    s->editBtn = uifactory::TextButton(root, "editBtn", Place::At(0.5f, 0, {-220, 150}, {400, 140}),
+                                       Common::GetLocalText("shareHint"), uifactory::ButtonStyle::Normal);
+    s->shareBtn = uifactory::TextButton(root, "shareBtn", Place::At(0.5f, 0, {220, 150}, {400, 140}),
+                                        Common::GetLocalText("share"), uifactory::ButtonStyle::Primary);
     s->closeBtn = uifactory::IconButton(root, "closeBtn", Place::At(1, 1, {-90, -110}, {120, 120}), "icon_back",
                                         Theme::kBlackText, true);
     s->closeBtn->gameObject()->AddComponent<CloseBtnCtrl>();

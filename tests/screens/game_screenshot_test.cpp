@@ -121,7 +121,9 @@ TEST_P(GameShotTest, EveryPhaseHelpShareAndReview) {
     RunUntilPlayable();
     Shot("phase4");
     Solve(200);
-    ASSERT_TRUE(h->RunUntil([this] { return game->gameUISeq == 5; }, 60 * 200));
+    // The clock is cut short: two minutes of software-drawn frames would only show the same board.
+    board->SetRemainRankGameTime(std::min(board->RemainRankGameTime(), 3.0f));
+    ASSERT_TRUE(h->RunUntil([this] { return game->gameUISeq == 5; }, 60 * 20));
     h->Seconds(1.2);
     Shot("phase5");
 }
