@@ -3,6 +3,7 @@
 
 #include "data/Common.h"
 #include "data/DataMgr.h"
+#include "data/LocalMgr.h"
 #include "data/LocalTable.h"
 #include "data/SInt.h"
 #include "data/StartupSettings.h"
@@ -159,5 +160,7 @@ void DataMgr::LoadDataComplete() {
     RunHook(soundMgrInit, "SoundMgr.Init");
     RunHook(pushMgrInit, "PushMgr.Init");
     isLoadGame = false;
+    // Labels made while the table was still empty show their texts now.
+    if (LocalMgr::instance) LocalMgr::instance->ResetLocalizedText();
     loadDataCompleteDelegate.Invoke();
 }

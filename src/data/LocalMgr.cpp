@@ -6,6 +6,7 @@
 #include "data/Common.h"
 #include "data/IconTextCtrl.h"
 #include "data/LanguageInfo.h"
+#include "data/LocalTable.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 
@@ -55,7 +56,13 @@ bool LocalMgr::IsRegistered(const engine::Text* label) const {
 void LocalMgr::SetLocalText(engine::Text* label, const std::string& key) {
     if (!label) return;
     CheckScene();
-    if (!GetText(label, key)) return;
+    // Before the start-up load has filled the table the label is only kept: the redraw at the end of the
+    // load shows its text.
+    if (LocalTable::Shared()._localTxt.Empty() && !FindLanguageByCode(key)) {
+        label->text.clear();
+    } else if (!GetText(label, key)) {
+        return;
+    }
     for (auto& entry : _localizedText) {
         if (entry.first.Get() == label) {
             entry.second = key;
