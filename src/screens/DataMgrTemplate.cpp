@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
+#include "services/AdMgr.h"
 #include "services/FirebaseMgr.h"
 #include "services/PlatformMgr.h"
 #include "services/PushMgr.h"
@@ -23,6 +24,7 @@ engine::Object* CreateDataMgrFromTemplate() {
     sound->_sfxAudioClip = SoundMgr::LoadFolder(pkg + "/sounds", false);
     sound->_bgmAudioClip = SoundMgr::LoadFolder(pkg + "/music", true);
     obj->AddComponent<PlatformMgr>();
+    obj->AddComponent<AdMgr>();
     obj->AddComponent<PushMgr>();
     obj->AddComponent<FirebaseMgr>();
     obj->AddComponent<AssetMgr>();

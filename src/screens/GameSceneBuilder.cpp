@@ -6,6 +6,8 @@
 // y -850 (x -340, 0, 340) shared by the phases.
 #include "screens/GameSceneBuilder.h"
 
+#include "ui/LocalLabels.h"
+
 #include "data/Common.h"
 #include "data/DataMgr.h"
 #include "engine/core/Time.h"
@@ -60,7 +62,17 @@ public:
     void Update() override { transform().localRotationZ -= 360.f * engine::Time::deltaTime(); }
 };
 
-std::string Text(const char* key) { return uifactory::Lines(Common::GetLocalText(key)); }
+// A label's table key, marked while the scene is built; RegisterKeyedLabels hands each marked label to the
+// label registry, which draws it now or once the table has loaded, and again after a language change.
+constexpr char kKeyMark = '\x01';
+std::string Text(const char* key) { return std::string(1, kKeyMark) + key; }
+
+void RegisterKeyedLabels(Object* root) {
+    std::vector<engine::Text*> labels;
+    root->GetComponentsInChildren<engine::Text>(labels, true);
+    for (engine::Text* t : labels)
+        if (!t->text.empty() && t->text[0] == kKeyMark) LocalLabels::SetLocalText(t, t->text.substr(1));
+}
 
 engine::Button* SizeButton(Object* parent, int i, Vec2 pos, GameMgr* g) {
     const int side = i + 3;
@@ -287,6 +299,8 @@ GameMgr* Build(engine::Scene&) {
     g->_canvasScaler2.push_back(s);
     BuildOverlay(overlay, g);
 
+    for (Object* canvas : {ui, overlay}) RegisterKeyedLabels(canvas);
+
     // Before the first phase everything phase-bound is hidden.
     g->SetGameUI(0);
 
@@ -335,6 +349,7 @@ void Register() {
                 if (DataMgr::instance) DataMgr::instance->currentGameMode = GameMode::Rank;
                 engine::Scenes::Load(kName);
             });
+            RegisterKeyedLabels(ui);
         });
     }
 }
