@@ -117,20 +117,20 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv, LaunchOptions&
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* opt = nullptr;
         for (const auto& o : table)
-            if (name == o.name) spec = &o;
-        if (!spec) return {false, "unknown option '" + arg + "' (see --help)"};
-        if (spec->argument) {
+            if (name == o.name) opt = &o;
+        if (!opt) return {false, "unknown option '" + arg + "' (see --help)"};
+        if (opt->argument) {
             if (!inlineValue) {
-                if (i + 1 >= argc) return {false, std::string(spec->name) + " expects " + spec->argument + " (see --help)"};
+                if (i + 1 >= argc) return {false, std::string(opt->name) + " expects " + opt->argument + " (see --help)"};
                 value = argv[++i];
             }
         } else if (inlineValue) {
-            return {false, std::string(spec->name) + " takes no value"};
+            return {false, std::string(opt->name) + " takes no value"};
         }
-        std::string err = spec->handler(value, out);
-        if (!err.empty()) return {false, std::string(spec->name) + " " + err + ", got '" + value + "'"};
+        std::string err = opt->handler(value, out);
+        if (!err.empty()) return {false, std::string(opt->name) + " " + err + ", got '" + value + "'"};
     }
     return {};
 }

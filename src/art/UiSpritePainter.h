@@ -1,6 +1,6 @@
 // Paints every interface sprite of the game at start-up, in one style taken from ui/Theme.
 //
-// Sprite names. Named by the screens' specification:
+// Sprite names the screens look up by name:
 //   icon_help_black, icon_out_black, level_select_puzzle_{gray,bronze,silver,gold},
 //   complete_ui_{bronze,silver,gold}_back (sliced grade frames), ui_help_select_{on,off} (page dots),
 //   rank_box_{gold,silver,bronze,normal} (sliced row backgrounds),
