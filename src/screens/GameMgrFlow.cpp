@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "puzzle/BlockMgr.h"
 #include "screens/GameMgr.h"
+
+#include "screens/SceneStart.h"
 #include "screens/GameSceneBuilder.h"
 #include "services/FirebaseMgr.h"
 #include "services/PlatformMgr.h"
@@ -33,29 +35,7 @@ std::string Format(std::string f, const std::vector<std::string>& args) {
 
 void GameMgr::Start() {
     if (touchBlockPanel) touchBlockPanel->SetActive(true);
-    if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
-        if (!DataMgr::instance->isLoadGame) {
-            Init();
-            return;
-        }
-        DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
-        DataMgr::instance->Init(SCENE::Game);
-        return;
-    }
-    if (!dataMgrTemplate) {
-        engine::Log::Error("GameScene Error -> no data manager and no template to make one");
-        return;
-    }
-    engine::Object* d = dataMgrTemplate();
-    if (!d) return;
-    d->name = "DataMgr";
-    d->SetParent(nullptr);
-    if (!DataMgr::instance) {
-        engine::Log::Error("GameScene Error -> the data manager template holds no data manager");
-        return;
-    }
-    DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
-    DataMgr::instance->Init(SCENE::Game);
+    JoinDataMgr(this, SCENE::Game, dataMgrTemplate, [this] { Init(); }, "GameScene");
 }
 
 void GameMgr::Init() {

@@ -1,6 +1,8 @@
 // The main scene's start, pages, tab bar, unfinished row and the ways into the game scene.
 #include "screens/MainMgr.h"
 
+#include "screens/SceneStart.h"
+
 #include <cmath>
 
 #include "audio/SoundMgr.h"
@@ -103,26 +105,7 @@ void MainMgr::OnDestroy() {
 
 void MainMgr::Start() {
     if (loadingPanel) loadingPanel->SetActive(true);
-    if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
-        if (!DataMgr::instance->isLoadGame) {
-            Init();
-            return;
-        }
-        DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
-        DataMgr::instance->Init(SCENE::Main);
-        return;
-    }
-    engine::Object* o = dataMgrTemplate ? dataMgrTemplate() : nullptr;
-    if (!o || !DataMgr::instance) {
-        engine::Log::Error("Main Error -> the data manager could not be made");
-        return;
-    }
-    o->name = "DataMgr";
-    o->transform.localPosition = {0, 0, 0};
-    o->transform.localRotationZ = 0;
-    if (o->Parent()) o->SetParent(nullptr);
-    DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
-    DataMgr::instance->Init(SCENE::Main);
+    JoinDataMgr(this, SCENE::Main, dataMgrTemplate, [this] { Init(); }, "Main");
 }
 
 void MainMgr::Init() {

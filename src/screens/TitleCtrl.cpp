@@ -2,6 +2,8 @@
 // after at least half a second and a one-second fade to black.
 #include "screens/TitleCtrl.h"
 
+#include "screens/SceneStart.h"
+
 #include <cmath>
 
 #include "data/DataMgr.h"
@@ -43,26 +45,7 @@ void TitleCtrl::Start() {
     }
     (void)StartRoutine(ProgressCtrl::Turn(loadingImgRt));
     if (verText) verText->text = VersionText(engine::Device::AppVersion());
-    if (engine::Scenes::Find("DataMgr") && DataMgr::instance) {
-        if (!DataMgr::instance->isLoadGame) {
-            Init();
-            return;
-        }
-        DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
-        DataMgr::instance->Init(SCENE::Title);
-        return;
-    }
-    engine::Object* o = dataMgrTemplate ? dataMgrTemplate() : nullptr;
-    if (!o || !DataMgr::instance) {
-        engine::Log::Error("Title Error -> the data manager could not be made");
-        return;
-    }
-    o->name = "DataMgr";
-    o->transform.localPosition = {0, 0, 0};
-    o->transform.localRotationZ = 0;
-    if (o->Parent()) o->SetParent(nullptr);
-    DataMgr::instance->loadDataCompleteDelegate.Add(this, [this] { Init(); });
-    DataMgr::instance->Init(SCENE::Title);
+    JoinDataMgr(this, SCENE::Title, dataMgrTemplate, [this] { Init(); }, "Title");
 }
 
 void TitleCtrl::Init() {
