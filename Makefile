@@ -6,7 +6,11 @@ JOBS ?= $(shell nproc)
 CC_FLAGS ?= -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CC_FLAGS)
 
-.PHONY: deps build run test bench clean
+# The sanitizer build (clang, ASan + UBSan) that `make test-asan` and `make fuzz` share, and each fuzz target's time.
+ASAN_BUILD ?= build-asan
+FUZZ_SECONDS ?= 30
+
+.PHONY: deps build run test test-asan fuzz bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,8 +25,14 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-asan: deps
+	@JOBS=$(JOBS) bash scripts/test-asan.sh $(ASAN_BUILD)
+
+fuzz: deps
+	@JOBS=$(JOBS) bash scripts/run-fuzz.sh $(FUZZ_SECONDS) $(ASAN_BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

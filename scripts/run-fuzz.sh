@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
-# Builds every fuzz/*_fuzz.cpp with clang, libFuzzer and AddressSanitizer, and runs each for SECONDS (default 60).
-# usage: scripts/run-fuzz.sh [SECONDS] [BUILD_DIR]
+# Builds every fuzz/*_fuzz.cpp in the sanitizer build (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer; the one scripts/test-asan.sh uses) and runs each for SECONDS (default 60).
+# The seeds in fuzz/corpus/<target>/ (the inputs of past crashes among them) run first, so each run is also a
+# regression test. usage: scripts/run-fuzz.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-60}"
-build="${2:-build-fuzz}"
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer" \
-  -DCMAKE_C_FLAGS="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
+build="${2:-build-asan}"
+jobs="${JOBS:-$(nproc)}"
+bash scripts/configure-asan.sh "$build"
 targets=()
 for src in fuzz/*_fuzz.cpp; do
   [ -e "$src" ] || continue
   targets+=("$(basename "$src" .cpp)")
 done
 [ ${#targets[@]} -gt 0 ] || { echo "run-fuzz: no fuzz targets"; exit 0; }
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
+passed=0
+failed=0
 for t in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$t"
-  mkdir -p "$corpus"
+  artifacts="$build/fuzz-artifacts/$t/"
+  mkdir -p "$corpus" "$artifacts"
   seeds="fuzz/corpus/$t"
   echo "== $t for ${secs}s"
-  if ! "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ); then
+  # The decoders log every rejected input; -close_fd_mask=2 keeps that off the output (crash reports still show).
+  if "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
+       -artifact_prefix="$artifacts" "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 25; then
+    passed=$((passed + 1))
+  else
+    echo "run-fuzz: $t FAILED; the input is in $artifacts (add it to $seeds once fixed)"
+    failed=$((failed + 1))
     status=1
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
