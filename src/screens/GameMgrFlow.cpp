@@ -12,6 +12,7 @@
 #include "screens/GameMgr.h"
 
 #include "screens/SceneStart.h"
+#include "screens/TestLogOverlay.h"
 #include "screens/GameSceneBuilder.h"
 #include "services/FirebaseMgr.h"
 #include "services/PlatformMgr.h"
@@ -110,25 +111,9 @@ void GameMgr::OnLog(const std::string& text, const std::string& stackTrace, int 
     ShowDebugLog("logString : " + text + "\nstackTrace : " + stackTrace + "\ntype : " + engine::Log::TypeName(t));
 }
 
-void GameMgr::ShowDebugLog(const std::string& t) {
-    if (!DataMgr::instance || !DataMgr::instance->isTestMode) return;
-    isError = true;
-    _log.push_back(t);
-    if (_log.size() > 10) _log.erase(_log.begin());
-    std::string s = "\n========";
-    for (const std::string& e : _log) s += "\n" + e;
-    if (debugText) debugText->text = s;
-}
+void GameMgr::ShowDebugLog(const std::string& t) { AppendTestLog(_log, isError, debugText, t); }
 
 engine::Routine GameMgr::ShowFps() {
     if (!DataMgr::instance || !DataMgr::instance->isTestMode) co_return;
-    for (;;) {
-        const int64_t frames = engine::Time::frameCount();
-        const double start = engine::Time::realtimeSinceStartup();
-        co_await engine::RealSeconds(frequency);
-        if (isError) co_return;
-        const double dt = engine::Time::realtimeSinceStartup() - start;
-        const double fps = dt > 0 ? static_cast<double>(engine::Time::frameCount() - frames) / dt : 0.0;
-        if (debugText) debugText->text = Format("DEBUG FPS: {0}", {std::to_string(static_cast<long long>(std::nearbyint(fps)))});
-    }
+    co_await FpsReadout(&isError, debugText, frequency);
 }

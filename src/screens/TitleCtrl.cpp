@@ -3,6 +3,7 @@
 #include "screens/TitleCtrl.h"
 
 #include "screens/SceneStart.h"
+#include "screens/TestLogOverlay.h"
 
 #include <cmath>
 
@@ -73,24 +74,8 @@ engine::Routine TitleCtrl::LoadMainScene() {
     op->allowSceneActivation = true;
 }
 
-void TitleCtrl::ShowDebugLog(const std::string& t) {
-    if (!DataMgr::instance || !DataMgr::instance->isTestMode) return;
-    isError = true;
-    _log.push_back(t);
-    if (_log.size() > 10) _log.erase(_log.begin());
-    std::string s = "\n========";
-    for (const std::string& e : _log) s += "\n" + e;
-    if (debugText) debugText->text = s;
-}
+void TitleCtrl::ShowDebugLog(const std::string& t) { AppendTestLog(_log, isError, debugText, t); }
 
 engine::Routine TitleCtrl::ShowFps() {
-    for (;;) {
-        const int64_t frames = engine::Time::frameCount();
-        const double start = engine::Time::realtimeSinceStartup();
-        co_await engine::RealSeconds(frequency);
-        if (isError) co_return;
-        const double dt = engine::Time::realtimeSinceStartup() - start;
-        const double fps = dt > 0 ? static_cast<double>(engine::Time::frameCount() - frames) / dt : 0.0;
-        if (debugText) debugText->text = "DEBUG FPS: " + std::to_string(static_cast<long long>(std::nearbyint(fps)));
-    }
+    co_await FpsReadout(&isError, debugText, frequency);
 }
