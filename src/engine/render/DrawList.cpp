@@ -2,6 +2,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Texture.h"
 
@@ -80,6 +81,19 @@ void DrawList::Quad(const Texture* texture, const Vec2 p[4], const Vec2 uv[4], c
         return;
     }
     bool opaque = allOpaque && (!texture || texture->opaque());
+    if (texture && !texture->opaque() && uv[0].x == uv[3].x && uv[1].x == uv[2].x && uv[0].y == uv[1].y &&
+        uv[2].y == uv[3].y) {
+        // The clear middle of a frame costs as much to blend as anything else; an opaque middle needs no blending.
+        float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+        Coverage cov = texture->RegionCoverage(
+            static_cast<int>(std::floor(std::min(uv[0].x, uv[1].x) * w)), static_cast<int>(std::floor(std::min(uv[0].y, uv[2].y) * h)),
+            static_cast<int>(std::ceil(std::max(uv[0].x, uv[1].x) * w)), static_cast<int>(std::ceil(std::max(uv[0].y, uv[2].y) * h)));
+        if (cov == Coverage::Transparent) {
+            culled++;
+            return;
+        }
+        opaque = allOpaque && cov == Coverage::Opaque;
+    }
     bool axis = (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x);
     int v0 = static_cast<int>(vertices_.size()), i0 = static_cast<int>(indices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back(MakeVertex(p[i], colors[i], uv[i]));

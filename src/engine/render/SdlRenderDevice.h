@@ -1,8 +1,12 @@
 // The SDL_Renderer backend: a window's renderer, or a software renderer over a surface (headless, screenshots).
+// On a software renderer, axis-aligned quads become plain blits of textures cut, scaled and tinted to their exact
+// screen size ahead (kept while they are drawn), since SDL's scaled, tinted and blended copies and its triangles
+// go through slow per-pixel paths and temporary surfaces.
 #pragma once
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -33,20 +37,59 @@ public:
     bool ReadPixels(const Rect& screenRect, std::vector<uint8_t>& rgb, int& width, int& height) override;
     void Present() override;
 
+    bool software() const { return software_; }
+    // Prepared blits kept, and their pixel bytes (software renderers only).
+    size_t PreparedCount() const { return prepared_.size(); }
+    size_t PreparedBytes() const { return preparedBytes_; }
+
 protected:
     void ForgetTexture(uint64_t textureId) override;
 
 private:
     SdlRenderDevice() = default;
     SDL_Texture* Upload(const Texture* texture);
+    void DetectSoftware();
+    // One quad as a blit or a filled rectangle; false when it is not an axis-aligned, evenly coloured one.
+    bool DrawRectQuad(const Texture* texture, SDL_Texture* tex, const Vertex* quad, Blend blend);
+    void FlushPending(const Texture* texture, SDL_Texture* tex, Blend blend);
+    // The region cut to w x h and tinted, as an SDL texture; null when this frame's budget is spent.
+    SDL_Texture* Prepared(const Texture* texture, float sx0, float sy0, float sx1, float sy1, int w, int h, bool flipX,
+                          bool flipY, const uint8_t tint[4], bool opaque, Blend blend);
+    void ForgetPrepared();
     struct Cached {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
     };
+    struct PreparedKey {
+        uint64_t id;
+        uint32_t version;
+        float sx0, sy0, sx1, sy1;
+        int w, h;
+        uint32_t tint;
+        uint8_t flags;
+        bool operator==(const PreparedKey&) const = default;
+    };
+    struct PreparedHash {
+        size_t operator()(const PreparedKey& k) const;
+    };
+    struct PreparedBlit {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastFrame = 0;
+        size_t bytes = 0;
+    };
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool owns_ = false;
+    bool software_ = false;
+    float height_ = 0;  // output height, for the y flip
     std::unordered_map<uint64_t, Cached> cache_;
+    std::unordered_map<PreparedKey, PreparedBlit, PreparedHash> prepared_;
+    size_t preparedBytes_ = 0;
+    uint64_t frame_ = 0;
+    int64_t prepareBudget_ = 0;  // source and result pixels that may still be prepared this frame
+    std::vector<Vertex> pending_;  // triangles that are not rectangles, drawn together
+    std::vector<int> pendingIndices_;
+    std::vector<uint32_t> scratch_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -90,11 +91,38 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 void Texture::Apply() {
     version_++;
+    coverage_.clear();
+    coverageNext_ = 0;
     opaque_ = true;
     if (format_ == PixelFormat::RGBA32) {
         for (size_t i = 3; i < pixels_.size(); i += 4)
             if (pixels_[i] != 255) { opaque_ = false; break; }
     }
+}
+
+Coverage Texture::RegionCoverage(int x0, int y0, int x1, int y1) const {
+    x0 = std::clamp(x0, 0, width_);
+    x1 = std::clamp(x1, 0, width_);
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, 0, height_);
+    if (x1 <= x0 || y1 <= y0) return Coverage::Transparent;
+    if (opaque_) return Coverage::Opaque;
+    for (const CoverageEntry& e : coverage_)
+        if (e.x0 == x0 && e.y0 == y0 && e.x1 == x1 && e.y1 == y1) return e.coverage;
+    bool anyVisible = false, allOpaque = true;
+    for (int y = y0; y < y1 && (allOpaque || !anyVisible); ++y) {
+        const uint8_t* row = pixels_.data() + (static_cast<size_t>(y) * width_ + x0) * 4 + 3;
+        for (int x = x0; x < x1; ++x, row += 4) {
+            anyVisible = anyVisible || *row != 0;
+            allOpaque = allOpaque && *row == 255;
+        }
+    }
+    Coverage c = !anyVisible ? Coverage::Transparent : allOpaque ? Coverage::Opaque : Coverage::Mixed;
+    constexpr size_t kRemembered = 64;
+    CoverageEntry e{x0, y0, x1, y1, c};
+    if (coverage_.size() < kRemembered) coverage_.push_back(e);
+    else coverage_[coverageNext_++ % kRemembered] = e;
+    return c;
 }
 
 bool Texture::SavePng(const std::string& path, std::string* error) const {

@@ -11,6 +11,8 @@ namespace engine {
 
 enum class PixelFormat { RGBA32, RGB24 };
 enum class FilterMode { Point, Bilinear };
+// What the alpha of a pixel rectangle allows: skip it, draw it without blending, or blend it.
+enum class Coverage { Transparent, Opaque, Mixed };
 
 class Texture {
 public:
@@ -38,6 +40,9 @@ public:
 
     // Every pixel has full alpha: the renderer draws it without blending.
     bool opaque() const { return opaque_; }
+    // The alpha over the pixels [x0, x1) x [y0, y1) (top-left origin, clamped); remembered until the pixels change,
+    // since sprites ask about the same few regions every frame.
+    Coverage RegionCoverage(int x0, int y0, int x1, int y1) const;
     uint64_t id() const { return id_; }
     uint32_t version() const { return version_; }
 
@@ -55,6 +60,12 @@ private:
     bool opaque_ = false;
     uint64_t id_;
     uint32_t version_ = 1;
+    struct CoverageEntry {
+        int x0, y0, x1, y1;
+        Coverage coverage;
+    };
+    mutable std::vector<CoverageEntry> coverage_;  // for the current version
+    mutable size_t coverageNext_ = 0;
 };
 
 }  // namespace engine
