@@ -10,9 +10,13 @@ build="${2:-build-asan}"
 jobs="${JOBS:-$(nproc)}"
 bash scripts/configure-asan.sh "$build"
 targets=()
+known="$(cmake --build "$build" --target help)"
 for src in fuzz/*_fuzz.cpp; do
   [ -e "$src" ] || continue
-  targets+=("$(basename "$src" .cpp)")
+  t="$(basename "$src" .cpp)"
+  # A target whose decoder is not in the tree yet is left out by fuzz/CMakeLists.txt.
+  grep -q "\.\.\. $t\$" <<<"$known" || { echo "run-fuzz: $t not configured, skipped"; continue; }
+  targets+=("$t")
 done
 [ ${#targets[@]} -gt 0 ] || { echo "run-fuzz: no fuzz targets"; exit 0; }
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"

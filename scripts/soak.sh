@@ -16,11 +16,19 @@ frames=$((secs * 60))
 budget="${SOAK_BUDGET_MS:-16.7}"
 growth="${SOAK_GROWTH_KB:-8192}"
 [ -x "$prog" ] || { echo "soak: no program at $prog (make build first)"; exit 2; }
+work="$(mktemp -d /tmp/brindle-soak-XXXXXX)"
 if [ -z "${SOAK_PLAY+x}" ]; then
   SOAK_PLAY=""
-  if "$prog" --help | grep -q -- '--autoplay'; then SOAK_PLAY="--autoplay"; fi
+  if "$prog" --help | grep -q -- '--autoplay'; then
+    # Boards played to their clear and left, over and over, within the autoplayer's step limit; the frame
+    # limit ends the run, so whatever the plays leave of the hour the game idles on the main scene.
+    { echo title
+      for _ in $(seq 1 300); do echo "new 3"; echo solve; echo leave; done
+      for _ in $(seq 1 6); do echo "wait 600"; done
+    } > "$work/play.txt"
+    SOAK_PLAY="--autoplay=$work/play.txt"
+  fi
 fi
-work="$(mktemp -d /tmp/brindle-soak-XXXXXX)"
 out="$work/output.txt"
 samples="$work/rss.txt"
 echo "soak: $frames frames (${secs}s of game time), play options '${SOAK_PLAY}', folder $work"
@@ -46,9 +54,10 @@ early=$(awk -v k=$(( n / 4 > 2 ? n / 4 : 2 )) 'NR==k {print $2}' "$samples")
 wall=$(echo "$end - $start" | bc -l)
 frame_ms=$(echo "$wall * 1000 / $frames" | bc -l)
 errors=$(grep -cE '^\[(Error|Assert|Exception)\]' "$out" || true)
+solved=$(grep -c 'Autoplay solved' "$out" || true)
 printf 'soak: wall %.1f s, mean frame %.3f ms (budget %s ms)\n' "$wall" "$frame_ms" "$budget"
 echo "soak: resident size after the first quarter (warm-up) ${early} kB, peak ${peak} kB, final ${final} kB ($n samples)"
-echo "soak: ${errors} Error/Assert/Exception entries"
+echo "soak: ${errors} Error/Assert/Exception entries, ${solved} boards solved by the autoplayer"
 if [ $((final - early)) -gt "$growth" ]; then echo "soak: memory grew by $((final - early)) kB"; fail=1; fi
 if [ "$errors" -gt 0 ]; then grep -E '^\[(Error|Assert|Exception)\]' "$out" | sort | uniq -c | head -20; fail=1; fi
 if [ "$(echo "$frame_ms > $budget" | bc -l)" = 1 ]; then echo "soak: frames over budget"; fail=1; fi
