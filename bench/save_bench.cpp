@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "data/SaveCodec.h"
+#include "data/nrbf/Reader.h"
+#include "data/nrbf/Writer.h"
 
 namespace {
 
@@ -62,6 +64,58 @@ void BM_IngDecode(benchmark::State& state) {
   std::string text = SaveCodec::BinarySerialize(ThreePuzzles());
   for (auto _ : state) benchmark::DoNotOptimize(SaveCodec::BinaryDeserializeFromString<IngDataList>(text));
 }
+
+// The full record's stages, to see where its time goes: graph building, stream writing, text encoding; text
+// decoding, stream reading, record building.
+void BM_RecordStageToGraph(benchmark::State& state) {
+  UserDataList rec = FullRecord();
+  for (auto _ : state) {
+    nrbf::Graph g;
+    SaveCodec::ToGraph(rec, g);
+    benchmark::DoNotOptimize(g.root);
+  }
+}
+void BM_RecordStageWrite(benchmark::State& state) {
+  nrbf::Graph g;
+  SaveCodec::ToGraph(FullRecord(), g);
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    nrbf::Write(g, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["stream_bytes"] = static_cast<double>(out.size());
+}
+void BM_RecordStageEncodeText(benchmark::State& state) {
+  nrbf::Graph g;
+  SaveCodec::ToGraph(FullRecord(), g);
+  std::vector<uint8_t> bytes = nrbf::Write(g);
+  for (auto _ : state) benchmark::DoNotOptimize(SaveCodec::EncodeStream(bytes));
+}
+void BM_RecordStageDecodeText(benchmark::State& state) {
+  std::string text = SaveCodec::BinarySerialize(FullRecord());
+  for (auto _ : state) benchmark::DoNotOptimize(SaveCodec::DecodeStream(text));
+}
+void BM_RecordStageRead(benchmark::State& state) {
+  std::vector<uint8_t> bytes = SaveCodec::DecodeStream(SaveCodec::BinarySerialize(FullRecord()));
+  for (auto _ : state) {
+    nrbf::Graph g;
+    nrbf::Read(bytes, g);
+    benchmark::DoNotOptimize(g.root);
+  }
+}
+void BM_RecordStageFromGraph(benchmark::State& state) {
+  std::vector<uint8_t> bytes = SaveCodec::DecodeStream(SaveCodec::BinarySerialize(FullRecord()));
+  nrbf::Graph g;
+  nrbf::Read(bytes, g);
+  state.counters["nodes"] = static_cast<double>(g.NodeCount());
+  for (auto _ : state) benchmark::DoNotOptimize(SaveCodec::FromGraph<UserDataList>(g));
+}
+BENCHMARK(BM_RecordStageToGraph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordStageWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordStageEncodeText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordStageDecodeText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordStageRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordStageFromGraph)->Unit(benchmark::kMicrosecond);
 
 // Goal: full record encode and decode each under 0.4 ms (median).
 BENCHMARK(BM_RecordEncode)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

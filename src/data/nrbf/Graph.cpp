@@ -1,9 +1,13 @@
 // Node storage and member lookup of the stream's value tree.
 #include "data/nrbf/Graph.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nrbf {
+namespace {
+size_t BlockSize(size_t block) { return std::min<size_t>(size_t{16} << std::min<size_t>(block, 4), 256); }
+}  // namespace
 
 Primitive Primitive::Single(float v) {
   uint32_t b;
@@ -59,15 +63,38 @@ const Value* Node::Member(std::string_view name) const {
 }
 
 Node* Graph::NewNode() {
-  Node* n = &nodes_.emplace_back();
-  n->index = static_cast<uint32_t>(nodes_.size() - 1);
+  if (blockLeft_ == 0) {
+    // Blocks double up to a cap: small graphs stay small, large ones take few allocations.
+    blockLeft_ = BlockSize(blocks_.size());
+    blocks_.push_back(std::make_unique<Node[]>(blockLeft_));
+  }
+  Node* n = &blocks_.back()[0] + (BlockSize(blocks_.size() - 1) - blockLeft_);
+  --blockLeft_;
+  n->index = static_cast<uint32_t>(count_++);
   return n;
+}
+
+ValueList Graph::NewValues(size_t count) {
+  if (count == 0) return {};
+  constexpr size_t kBlock = 1024;  // under the allocator's mmap threshold, so blocks are reused, not mapped anew
+  if (count > kBlock / 4) {
+    // Long arrays get their own block, so the shared one is not wasted.
+    valueBlocks_.insert(valueBlocks_.begin(), std::make_unique<Value[]>(count));
+    return {valueBlocks_.front().get(), count};
+  }
+  if (count > valuesLeft_) {
+    valueBlocks_.push_back(std::make_unique<Value[]>(kBlock));
+    valuesLeft_ = kBlock;
+  }
+  Value* first = valueBlocks_.back().get() + (kBlock - valuesLeft_);
+  valuesLeft_ -= count;
+  return {first, count};
 }
 
 Node* Graph::NewClass(std::shared_ptr<const ClassInfo> cls) {
   Node* n = NewNode();
   n->kind = NodeKind::Class;
-  n->members.resize(cls->memberNames.size());
+  n->members = NewValues(cls->memberNames.size());
   n->cls = std::move(cls);
   return n;
 }
@@ -85,7 +112,7 @@ Node* Graph::NewArray(ArrayRecord rec, MemberTypeInfo elementType, size_t length
   n->arrayRecord = rec;
   n->elementType = std::move(elementType);
   n->lengths = {static_cast<int32_t>(length)};
-  n->elements.resize(length);
+  n->elements = NewValues(length);
   return n;
 }
 

@@ -92,6 +92,27 @@ struct ClassInfo {
   int MemberIndex(std::string_view member) const;
 };
 
+// A node's members or elements: a fixed-length run of values that its graph owns.
+class ValueList {
+ public:
+  ValueList() = default;
+  ValueList(Value* first, size_t count) : first_(first), count_(count) {}
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  Value& operator[](size_t i) { return first_[i]; }
+  const Value& operator[](size_t i) const { return first_[i]; }
+  Value* data() { return first_; }
+  const Value* data() const { return first_; }
+  Value* begin() { return first_; }
+  Value* end() { return first_ + count_; }
+  const Value* begin() const { return first_; }
+  const Value* end() const { return first_ + count_; }
+
+ private:
+  Value* first_ = nullptr;
+  size_t count_ = 0;
+};
+
 enum class NodeKind : uint8_t { Class, Array, String };
 
 // Which array record carries an array.
@@ -104,7 +125,7 @@ struct Node {
 
   // Class
   std::shared_ptr<const ClassInfo> cls;
-  std::vector<Value> members;
+  ValueList members;
 
   // Array
   ArrayRecord arrayRecord = ArrayRecord::SingleObject;
@@ -112,7 +133,7 @@ struct Node {
   std::vector<int32_t> lengths;
   std::vector<int32_t> lowerBounds;
   MemberTypeInfo elementType;
-  std::vector<Value> elements;
+  ValueList elements;
 
   // String
   std::string str;
@@ -127,14 +148,20 @@ class Graph {
   Node* NewString(std::string s);
   Node* NewArray(ArrayRecord rec, MemberTypeInfo elementType, size_t length);
   Node* NewNode();
-  size_t NodeCount() const { return nodes_.size(); }
+  size_t NodeCount() const { return count_; }
+  // Null values for a node's members or elements, owned by the graph.
+  ValueList NewValues(size_t count);
   // Keeps the text of a Char or Decimal primitive for the graph's lifetime.
   const std::string* KeepText(std::string s) { return &texts_.emplace_back(std::move(s)); }
 
   Node* root = nullptr;
 
  private:
-  std::deque<Node> nodes_;
+  // Nodes in blocks that grow with the graph: few allocations, and nodes never move.
+  std::vector<std::unique_ptr<Node[]>> blocks_;
+  size_t count_ = 0, blockLeft_ = 0;
+  std::vector<std::unique_ptr<Value[]>> valueBlocks_;
+  size_t valuesLeft_ = 0;
   std::deque<std::string> texts_;
 };
 

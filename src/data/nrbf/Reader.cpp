@@ -100,12 +100,23 @@ class Parser {
     spent_ += n;
   }
 
+  // Writers number objects from 1 upwards, so most ids index a table; the rest (negative, sparse) are sorted
+  // once at the end.
   void Register(int32_t id, Node* n) {
     n->id = id;
+    const size_t limit = 4 * b_.size() + 64;
+    if (id > 0 && static_cast<size_t>(id) < limit) {
+      const auto at = static_cast<size_t>(id);
+      if (at >= byId_.size()) byId_.resize(std::max(at + 1, byId_.size() * 2), nullptr);
+      if (byId_[at]) Fail("object id " + std::to_string(id) + " defined twice");
+      byId_[at] = n;
+      return;
+    }
     ids_.push_back({id, n});
   }
 
   Node* Find(int32_t id) const {
+    if (id > 0 && static_cast<size_t>(id) < byId_.size() && byId_[static_cast<size_t>(id)]) return byId_[static_cast<size_t>(id)];
     auto it = std::lower_bound(ids_.begin(), ids_.end(), id, [](const auto& e, int32_t v) { return e.first < v; });
     return it != ids_.end() && it->first == id ? it->second : nullptr;
   }
@@ -331,7 +342,7 @@ class Parser {
     n->lengths = std::move(lengths);
     n->lowerBounds = std::move(lower);
     n->elementType = std::move(et);
-    n->elements.resize(total);
+    n->elements = g_.NewValues(total);
     Register(id, n);
     if (prim) {
       for (size_t i = 0; i < total; ++i) n->elements[i] = Value::Of(RawPrimitive(n->elementType.primitive));
@@ -354,6 +365,7 @@ class Parser {
   Graph& g_;
   const ReadLimits& lim_;
   size_t spent_ = 0;
+  std::vector<Node*> byId_;
   std::vector<std::pair<int32_t, Node*>> ids_;
   std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> classes_;
   std::unordered_map<int32_t, std::string> libs_;
