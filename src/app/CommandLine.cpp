@@ -102,6 +102,21 @@ const std::vector<OptionSpec>& CommandLine::Options() {
              }
              return std::string();
          }},
+        {"--autoplay", "FILE",
+         "Let the game play itself: the tour of every screen, or the script in FILE (--autoplay=FILE, one step a "
+         "line; see the README). Exit status 3 when a step fails.",
+         [](const std::string& v, LaunchOptions& o) {
+             o.autoplay = true;
+             o.autoplayScript = v;
+             return std::string();
+         },
+         true},
+        {"--record-tour", "DIR", "Play the tour (or the --autoplay script) and save a screenshot of every step in DIR.",
+         [](const std::string& v, LaunchOptions& o) {
+             o.autoplay = true;
+             o.recordTour = v;
+             return NeedsDir(v);
+         }},
     };
     return table;
 }
@@ -121,7 +136,9 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv, LaunchOptions&
         for (const auto& o : table)
             if (name == o.name) opt = &o;
         if (!opt) return {false, "unknown option '" + arg + "' (see --help)"};
-        if (opt->argument) {
+        if (opt->argument && opt->optionalArgument) {
+            // Only an inline value: the next word stays an option of its own.
+        } else if (opt->argument) {
             if (!inlineValue) {
                 if (i + 1 >= argc) return {false, std::string(opt->name) + " expects " + opt->argument + " (see --help)"};
                 value = argv[++i];
@@ -139,7 +156,10 @@ std::string CommandLine::Help(const std::string& program) {
     std::ostringstream s;
     s << "Usage: " << program << " [options]\n\nBrindle Puzzle, a picture puzzle game.\n\nOptions:\n";
     for (const auto& o : Options()) {
-        std::string head = std::string("  ") + o.name + (o.argument ? std::string(" ") + o.argument : "");
+        std::string head = std::string("  ") + o.name +
+                           (o.argument ? (o.optionalArgument ? "[=" + std::string(o.argument) + "]"
+                                                             : std::string(" ") + o.argument)
+                                       : "");
         s << head;
         if (head.size() < 24) s << std::string(24 - head.size(), ' ');
         else s << "\n" << std::string(24, ' ');
@@ -161,7 +181,8 @@ std::string CommandLine::Help(const std::string& program) {
         }
         s << "\n";
     }
-    s << "\nExit codes: 0 done, 1 could not start (no display: use --headless or xvfb-run), 2 bad command line.\n";
+    s << "\nExit codes: 0 done, 1 could not start (no display: use --headless or xvfb-run), 2 bad command line,\n"
+         "3 an autoplay step failed.\n";
     return s.str();
 }
 

@@ -26,6 +26,9 @@ struct LaunchOptions {
     bool noCheckVer = false, testMode = false, dataTest = false;
     // --lang: the stored name of the language to play in (kept as the player's choice), "" to keep the saved one.
     std::string language;
+    // --autoplay[=FILE]: the autoplayer plays the tour, or the script in FILE; --record-tour DIR: and screenshots it.
+    bool autoplay = false;
+    std::string autoplayScript, recordTour;
 };
 
 struct OptionSpec {
@@ -34,6 +37,8 @@ struct OptionSpec {
     const char* help;
     // Takes the argument (empty for a switch); returns an error message, empty when fine.
     std::function<std::string(const std::string& value, LaunchOptions& out)> handler;
+    // The argument may be left out; it is then given only as --name=value.
+    bool optionalArgument = false;
 };
 
 struct ParseResult {

@@ -1,8 +1,11 @@
 // The program: reads the command line, sets up folders, clock and randomness, and runs the first scene.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "CommandLine.h"
+#include "app/AutoPlayer.h"
+#include "app/AutoPlayerScript.h"
 #include "data/StartupSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -38,6 +41,30 @@ int main(int argc, char** argv) {
     if (opt.seed) engine::Random::InitState(*opt.seed);
     else engine::Random::InitFromEntropy();
     if (opt.fixedStep) engine::Time::UseFixedStep(1.0 / 60.0);
+    // The log goes beside the saves, so that a run leaves its story with its files.
+    if (engine::Paths::EnsureDir(engine::Paths::PersistentDataPath()))
+        engine::Log::SetFile(engine::Paths::PersistentDataPath() + "/brindle.log");
+    std::vector<autoplay::TourStep> autoplaySteps;
+    if (opt.autoplay) {
+        std::string text = autoplay::DefaultTourScript(), error;
+        if (!opt.autoplayScript.empty()) {
+            std::ifstream in(opt.autoplayScript, std::ios::binary);
+            if (!in) {
+                std::cerr << "brindle: --autoplay: cannot read " << opt.autoplayScript << "\n";
+                return 2;
+            }
+            text.assign(autoplay::kMaxScriptBytes + 1, '\0');
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<size_t>(in.gcount()));
+        }
+        auto steps = autoplay::ParseAutoplayScript(text, error);
+        if (!steps) {
+            std::cerr << "brindle: --autoplay: " << (opt.autoplayScript.empty() ? "the tour" : opt.autoplayScript)
+                      << ": " << error << "\n";
+            return 2;
+        }
+        autoplaySteps = std::move(*steps);
+    }
     // The data manager's template takes these when it is made.
     StartupSettings& startup = StartupSettings::Current();
     if (opt.noCheckVer) startup.isCheckVer = false;
@@ -70,5 +97,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Scenes::Load(opt.scene);
-    return application.Run();
+    if (opt.autoplay) AutoPlayer::Create(std::move(autoplaySteps), opt.recordTour);
+    const int code = application.Run();
+    return code != 0 ? code : AutoPlayer::ExitCode();
 }

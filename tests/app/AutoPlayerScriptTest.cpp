@@ -1,0 +1,87 @@
+// Autoplayer scripts: the steps a good script gives, and a clear error for each kind of bad one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/AutoPlayerScript.h"
+
+namespace {
+
+using autoplay::ParseAutoplayScript;
+using autoplay::StepKind;
+
+TEST(AutoPlayerScript, ReadsStepsSkippingCommentsAndBlankLines) {
+    std::string error;
+    const auto steps = ParseAutoplayScript("# a comment\n\ntitle\r\n  new\t5  \nmoves 3\nwait 0.5\ntab settings\n"
+                                           "language kor\nshot out/a.png\nexit",
+                                           error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 8u);
+    EXPECT_EQ((*steps)[0].kind, StepKind::Title);
+    EXPECT_EQ((*steps)[0].line, 3);
+    EXPECT_EQ((*steps)[1].kind, StepKind::New);
+    EXPECT_EQ((*steps)[1].number, 5);
+    EXPECT_EQ((*steps)[1].source, "new 5");
+    EXPECT_EQ((*steps)[2].number, 3);
+    EXPECT_EQ((*steps)[3].kind, StepKind::Wait);
+    EXPECT_EQ((*steps)[3].number, 5) << "tenths of a second";
+    EXPECT_EQ((*steps)[4].text, "settings");
+    EXPECT_EQ((*steps)[5].text, "kor");
+    EXPECT_EQ((*steps)[6].kind, StepKind::Shot);
+    EXPECT_EQ((*steps)[6].text, "out/a.png");
+    EXPECT_EQ((*steps)[7].kind, StepKind::Exit);
+    EXPECT_EQ((*steps)[7].line, 10) << "the last line needs no line end";
+}
+
+TEST(AutoPlayerScript, TheTourParsesAndEndsWithTheExitQuestion) {
+    std::string error;
+    const auto steps = ParseAutoplayScript(autoplay::DefaultTourScript(), error);
+    ASSERT_TRUE(steps) << error;
+    EXPECT_EQ(steps->front().kind, StepKind::Title);
+    EXPECT_EQ(steps->back().kind, StepKind::Exit);
+}
+
+TEST(AutoPlayerScript, BadScriptsGiveTheLineAndTheReason) {
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "the script has no steps"},
+        {"# only a comment\n\n", "the script has no steps"},
+        {"title\nfly 3\n", "line 2: unknown command 'fly'"},
+        {"new\n", "line 1: 'new' takes one argument"},
+        {"solve now\n", "line 1: 'solve' takes no argument"},
+        {"new 2\n", "line 1: the size is a whole number from 3 to 10"},
+        {"new 11\n", "line 1: the size is a whole number from 3 to 10"},
+        {"new -4\n", "line 1: the size is a whole number from 3 to 10"},
+        {"new 99999999999999999999\n", "line 1: the size is a whole number from 3 to 10"},
+        {"moves 0\n", "line 1: the number of drags is from 1 to 1000"},
+        {"wait 1.25\n", "line 1: the seconds are from 0 to 600, at most one decimal"},
+        {"wait 601\n", "line 1: the seconds are from 0 to 600, at most one decimal"},
+        {"wait .\n", "line 1: the seconds are from 0 to 600, at most one decimal"},
+        {"tab home\n", "line 1: the page is one of ing, complete, rank, settings"},
+        {"language " + std::string(41, 'a') + "\n", "line 1: the language name is too long"},
+        {"shot caf\xc3\xa9.png\n", "line 1: the argument has characters a script never needs"},
+        {"\xff\xfe\n", "line 1: unknown command"},
+        {"title\n" + std::string(300, 'x') + "\n", "line 2: longer than 256 bytes"},
+        {std::string("title\0exit", 10), "the script contains a NUL byte"},
+        {std::string(70000, '\n'), "the script is longer than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string error = "stale";
+        EXPECT_FALSE(ParseAutoplayScript(c.text, error)) << c.text.substr(0, 40);
+        EXPECT_EQ(error, c.error) << c.text.substr(0, 40);
+    }
+}
+
+TEST(AutoPlayerScript, StepCountIsBounded) {
+    std::string many;
+    for (int i = 0; i < 1001; ++i) many += "back\n";
+    std::string error;
+    EXPECT_FALSE(ParseAutoplayScript(many, error));
+    EXPECT_EQ(error, "line 1001: more than 1000 steps");
+    many.resize(many.size() - 5);
+    EXPECT_TRUE(ParseAutoplayScript(many, error)) << error;
+}
+
+}  // namespace
