@@ -104,6 +104,8 @@ public:
     engine::Routine CheckAvailableCountBtn();
     void SetCountBtnListener(engine::Button* btn, int step, int idx);
     void SetPieceCountButton(int idx);
+    // The "{0} pieces" line under each size button, in the current language (blank before the table has loaded).
+    void SetPiecesText();
     engine::Routine RecommendedBtnAction(engine::Button* btn);
     void MoveOutScoreBoard();
     void MoveInNextList();

@@ -54,6 +54,7 @@ void GameMgr::Init() {
         fpsRoutine_ = StartRoutine(ShowFps());
     }
     InitButtons();
+    SetPiecesText();
     if (const int start = gamescene::TakeStartStage(); start >= 1 && start <= DataMgr::kStageCount) {
         d->currentGameMode = GameMode::Stage;
         d->currentStageNum = start;

@@ -24,6 +24,7 @@
 #include "services/PlatformMgr.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
+#include "ui/LocalLabels.h"
 
 using engine::Button;
 using engine::Object;
@@ -263,6 +264,20 @@ void GameMgr::SetPieceCountButton(int idx) {
         const bool selected = static_cast<int>(i) == idx;
         b->interactable = !selected;
         if (auto* img = b->gameObject()->GetComponent<engine::Image>()) img->color = {1, 1, 1, selected ? 1.f : 0.5f};
+    }
+}
+
+void GameMgr::SetPiecesText() {
+    const std::string format = Common::GetLocalText("pieces");
+    for (size_t i = 0; i < _countBtn.size(); ++i) {
+        Object* o = _countBtn[i] ? _countBtn[i]->gameObject()->FindChild("pieces") : nullptr;
+        auto* label = o ? o->GetComponent<engine::Text>() : nullptr;
+        if (!label) continue;
+        const int side = static_cast<int>(i) + 3;
+        std::string text = format;
+        if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(side * side));
+        label->text = text;
+        label->language = LocalLabels::FontHint(Common::CurrentLanguage());
     }
 }
 

@@ -36,6 +36,7 @@
 #include "services/SharePictureCtrl.h"
 #include "ui/CloseBtnCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
+#include "ui/LanguagePopupCtrl.h"
 #include "ui/SettingCtrl.h"
 #include "ui/SettingPopupCtrl.h"
 
@@ -84,10 +85,8 @@ engine::Button* SizeButton(Object* parent, int i, Vec2 pos, GameMgr* g) {
     engine::Text* label = o->FindChild("Text")->GetComponent<engine::Text>();
     label->text = std::to_string(side) + " × " + std::to_string(side);
     label->rect()->Stretch(10, 40, 10, 6);
-    std::string pieces = Common::GetLocalText("pieces");
-    const size_t at = pieces.find("{0}");
-    if (at != std::string::npos) pieces.replace(at, 3, std::to_string(side * side));
-    uifactory::Label(o, "pieces", Place::At(0.5f, 0, {0, 28}, {210, 40}), pieces, Theme::kFontBadge, Theme::kGrayText);
+    // Filled by GameMgr::SetPiecesText once the table is there, and again after a language change.
+    uifactory::Label(o, "pieces", Place::At(0.5f, 0, {0, 28}, {210, 40}), "", Theme::kFontBadge, Theme::kGrayText);
     auto* sel = o->AddComponent<PieceSelectorCtrl>();
     engine::Image* lock = uifactory::MakeImage(o, "lock", Place::At(1, 1, {-22, -22}, {72, 72}), "size_lock");
     lock->raycastTarget = false;
@@ -292,6 +291,14 @@ GameMgr* Build(engine::Scene&) {
     g->moreGamePopupCtrl = MoreGamePopupCtrl::Build(popups);
     g->confirmPopupCtrl = uifactory::BuildConfirmPopup(popups);
     settingPopup->settingCtrl->confirmPopupCtrl = g->ConfirmPopup();
+    // A language change also redraws what the registry does not hold: the formatted size lines, the saved date.
+    if (LanguagePopupCtrl* lan = settingPopup->settingCtrl->languagePopupCtrl) {
+        SettingCtrl* sc = settingPopup->settingCtrl;
+        lan->onLanguageChanged = [g, sc] {
+            g->SetPiecesText();
+            sc->SetSavedDataInfo();
+        };
+    }
 
     g->sharePictureCtrl = SharePictureCtrl::Build();
 

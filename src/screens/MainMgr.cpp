@@ -126,6 +126,12 @@ void MainMgr::Init() {
     d->currentScene = SCENE::Main;
     if (d->isTestMode) (void)StartRoutine(ShowFps());
     LocalLabels::ResetLocalizedText();
+    // A language change also redraws the texts that are not registered labels.
+    if (settingCtrl && settingCtrl->languagePopupCtrl)
+        settingCtrl->languagePopupCtrl->onLanguageChanged = [this] {
+            SetTitleText();
+            if (settingCtrl) settingCtrl->SetSavedDataInfo();
+        };
     InitButtons();
     SetIngInfo();
     SetCurrentMenu(d->currentMenu, true);

@@ -11,6 +11,7 @@
 #include "screens/PictureThumbs.h"
 #include "screens/UiFactory.h"
 #include "services/AdMgr.h"
+#include "services/MoreGameInfo.h"
 
 using uifactory::Place;
 namespace Theme = ui::Theme;
@@ -29,7 +30,12 @@ void PictureItemCtrl::Init(const StageInfo* info, bool isAd, std::shared_ptr<con
     if (!info) {
         pictureNum_ = 0;
         pendingThumb_ = 0;
-        if (pictureImg) pictureImg->sprite = moreGameInfo && env.moreGameSprite ? env.moreGameSprite(*moreGameInfo) : nullptr;
+        // The entry's own icon when the current scene offers no other: the main scene's settings page is set up
+        // while the data manager still names the title as the current scene.
+        if (pictureImg)
+            pictureImg->sprite = !moreGameInfo          ? nullptr
+                                 : env.moreGameSprite ? env.moreGameSprite(*moreGameInfo)
+                                                      : moreGameInfo->sprite;
         if (numSlot) numSlot->SetActive(false);
         if (numText) numText->text = "";
         if (blockText) blockText->text = "";

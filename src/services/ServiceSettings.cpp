@@ -43,6 +43,7 @@ bool ServiceSettings::Apply(const std::string& jsonText, const std::string& sour
     Take(j, "playerName", playerName, source);
     Take(j, "declineSignIn", declineSignIn, source);
     Take(j, "cloudFolder", cloudFolder, source);
+    Take(j, "leaderboardFile", leaderboardFile, source);
     Take(j, "desktopNotifications", desktopNotifications, source);
     Take(j, "analyticsAvailable", analyticsAvailable, source);
     return true;

@@ -15,6 +15,9 @@ struct ServiceSettings {
     bool declineSignIn = false;
     // Folder standing in for the cloud; empty means a folder "brindle-cloud" beside the persistent data folder.
     std::string cloudFolder;
+    // The local leaderboard's file; empty means "leaderboard.json" in the persistent data folder. Players who share
+    // one machine point their profiles at one file to rank against each other.
+    std::string leaderboardFile;
     // Show due reminders on the desktop when a notification service is there (otherwise they are only logged).
     bool desktopNotifications = true;
     // Whether analytics (and with it remote-message topics) may be used.

@@ -111,6 +111,9 @@ void Services::SetClock(std::function<int64_t()> clock) { S().clock = std::move(
 
 void Services::Reset() { S() = State{}; }
 
-std::string Services::LeaderboardPath() { return engine::Paths::PersistentDataPath() + "/leaderboard.json"; }
+std::string Services::LeaderboardPath() {
+    if (!Settings().leaderboardFile.empty()) return Settings().leaderboardFile;
+    return engine::Paths::PersistentDataPath() + "/leaderboard.json";
+}
 std::string Services::NotificationsPath() { return engine::Paths::PersistentDataPath() + "/notifications.json"; }
 std::string Services::AnalyticsPath() { return engine::Paths::PersistentDataPath() + "/analytics.jsonl"; }

@@ -1,6 +1,8 @@
 // Choosing marks one entry; only confirm changes the language (stored at once) and redraws the scene's labels.
 #include "ui/LanguagePopupCtrl.h"
 
+#include <algorithm>
+
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
 #include "data/DataMgr.h"
@@ -8,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/ChoiceBtnCtrl.h"
 #include "ui/LocalLabels.h"
@@ -57,6 +60,7 @@ void LanguagePopupCtrl::OnEnable() {
     if (!isInit) Init();
     isHide = false;
     ChoiceLanguage(DataMgr::instance ? DataMgr::instance->Language() : SystemLanguage::English);
+    ScrollTo(choiceLanguage);
     if (darkPanel) {
         if (panelAlpha_ < 0) panelAlpha_ = darkPanel->color.a;
         Tweens::StopAll(darkPanel->gameObject());
@@ -80,6 +84,20 @@ void LanguagePopupCtrl::ChoiceLanguage(SystemLanguage language) {
     choiceLanguage = language;
     for (size_t i = 0; i < _choiceBtn.size() && i < _language.size(); ++i)
         if (_choiceBtn[i]) _choiceBtn[i]->Set(_language[i] == language);
+}
+
+void LanguagePopupCtrl::ScrollTo(SystemLanguage language) {
+    if (!scroll || !contentRt || !contentRt->rect) return;
+    const float view = scroll->ViewBounds().height;
+    const float room = std::max(0.f, contentRt->rect->sizeDelta.y - view);
+    for (size_t i = 0; i < _choiceBtn.size() && i < _language.size(); ++i) {
+        if (_language[i] != language || !_choiceBtn[i] || !_choiceBtn[i]->gameObject()->rect) continue;
+        // Entries hang from the top of the content: their centre lies -anchoredPosition.y below its top edge.
+        const float centre = -_choiceBtn[i]->gameObject()->rect->anchoredPosition.y;
+        contentRt->rect->anchoredPosition.y = std::clamp(centre - view / 2, 0.f, room);
+        scroll->StopMovement();
+        return;
+    }
 }
 
 void LanguagePopupCtrl::Hide() {

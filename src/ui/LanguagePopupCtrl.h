@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class Image;
+class ScrollRect;
 class Text;
 }  // namespace engine
 class ChoiceBtnCtrl;
@@ -23,6 +24,7 @@ public:
     engine::Button* confirmBtn = nullptr;
     engine::Button* closeBtn = nullptr;
     engine::Object* contentRt = nullptr;
+    engine::ScrollRect* scroll = nullptr;  // the list's scroll view (contentRt is its content)
     engine::Object* frameRt = nullptr;
     engine::Image* darkPanel = nullptr;
     engine::Object* backkeyLocker = nullptr;
@@ -37,6 +39,8 @@ public:
 
     void Init();
     void ChoiceLanguage(SystemLanguage language);
+    // Scrolls the list so that the entry of language sits in the middle of the view (clamped at the ends).
+    void ScrollTo(SystemLanguage language);
     void Hide();
     void SetLanguege();
     void SetLanguageText();

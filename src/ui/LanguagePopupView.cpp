@@ -48,6 +48,7 @@ LanguagePopupCtrl* Build(Object* parent) {
     scroll->viewport = viewport;
     scroll->content = content;
     popup->contentRt = content;
+    popup->scroll = scroll;
 
     const auto languages = Languages();
     int i = 0;

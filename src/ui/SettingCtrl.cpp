@@ -49,6 +49,15 @@ std::string SettingCtrl::LanguageKey(SystemLanguage language) {
 }
 
 void SettingCtrl::OnEnable() {
+    if (isInit) return;
+    // The main scene's page is built active: entered without a loaded data manager (a direct start), it waits for
+    // the load, which brings the settings and the other-games list.
+    if (DataMgr::instance && DataMgr::instance->IsLoadComplete()) Init();
+    else (void)StartRoutine(InitWhenLoaded());
+}
+
+engine::Routine SettingCtrl::InitWhenLoaded() {
+    co_await engine::Until([] { return DataMgr::instance && DataMgr::instance->IsLoadComplete(); });
     if (!isInit) Init();
 }
 

@@ -74,6 +74,7 @@ public:
     static SettingCtrl* Build(engine::Object* parent, engine::Object* popupParent);
 
 private:
+    engine::Routine InitWhenLoaded();
     void ShowQuestion(const std::string& content, const std::string& yes, const std::string& no,
                       std::function<void()> cb);
 };

@@ -83,6 +83,9 @@ SettingPopupCtrl* SettingPopupCtrl::Build(Object* parent, ConfirmPopupCtrl* conf
     popup->settingCtrl = SettingCtrl::Build(body, root);
     popup->settingCtrl->confirmPopupCtrl = confirmPopup;
     SettingCtrl* s = popup->settingCtrl;
+    // The popup's own title already says "Settings": the first section's caption would repeat it.
+    if (!s->_contentRt.empty())
+        if (Object* caption = s->_contentRt.front()->FindChild("title")) caption->SetActive(false);
     PlatformMgr::hooks.setSavedDataInfo = [s] { s->SetSavedDataInfo(); };
     root->SetActive(false);
     return popup;
