@@ -60,6 +60,9 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--fixed-step", nullptr,
          "Advance the game clock by exactly 1/60 s per frame; with --headless frames run as fast as they can.",
          [](const std::string&, LaunchOptions& o) { o.fixedStep = true; return std::string(); }},
+        {"--exit-on-load-complete", nullptr,
+         "Print how long start-up took (first frame, data loaded) on stderr and quit once the data has loaded.",
+         [](const std::string&, LaunchOptions& o) { o.exitOnLoadComplete = true; return std::string(); }},
         {"--frames", "N", "Quit after N frames (1 or more).",
          [](const std::string& v, LaunchOptions& o) {
              int64_t n = 0;

@@ -29,6 +29,8 @@ struct LaunchOptions {
     // --autoplay[=FILE]: the autoplayer plays the tour, or the script in FILE; --record-tour DIR: and screenshots it.
     bool autoplay = false;
     std::string autoplayScript, recordTour;
+    // --exit-on-load-complete: print the start-up times and quit once the data has loaded.
+    bool exitOnLoadComplete = false;
 };
 
 struct OptionSpec {

@@ -1,4 +1,5 @@
 // The program: reads the command line, sets up folders, clock and randomness, and runs the first scene.
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include "CommandLine.h"
 #include "app/AutoPlayer.h"
 #include "app/AutoPlayerScript.h"
+#include "app/StartupProbe.h"
 #include "data/StartupSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,6 +23,7 @@
 #include "screens/TitleSceneBuilder.h"
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     app::LaunchOptions opt;
     app::ParseResult parsed = app::CommandLine::Parse(argc, argv, opt);
     if (!parsed.ok) {
@@ -98,6 +101,7 @@ int main(int argc, char** argv) {
     }
     engine::Scenes::Load(opt.scene);
     if (opt.autoplay) AutoPlayer::Create(std::move(autoplaySteps), opt.recordTour);
+    if (opt.exitOnLoadComplete) StartupProbe::Create(started);
     const int code = application.Run();
     return code != 0 ? code : AutoPlayer::ExitCode();
 }
