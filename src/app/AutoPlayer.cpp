@@ -97,6 +97,24 @@ bool GroupsShown(const BlockMgr* b, const board::Grid& g) {
     return true;
 }
 
+// The cells of the pieces as the screen shows them: piece 0's cell first.
+std::string BoardText(const BlockMgr* b) {
+    std::string s;
+    for (const BlockCtrl* p : b->_block)
+        s += (s.empty() ? "" : ",") + std::to_string(p->slot_y * b->divCount + p->slot_x);
+    return s;
+}
+
+// Picture num of a list when it shows on screen, or null.
+PictureItemCtrl* ListedPicture(engine::Object* list, int num) {
+    if (!list) return nullptr;
+    std::vector<PictureItemCtrl*> items;
+    list->GetComponentsInChildren<PictureItemCtrl>(items);
+    for (PictureItemCtrl* p : items)
+        if (Active(p) && p->PictureNum() == num && OnScreen(ScreenPointOf(p->gameObject()))) return p;
+    return nullptr;
+}
+
 // The first picture of a list that shows on screen, or null.
 PictureItemCtrl* FirstPicture(engine::Object* list) {
     if (!list) return nullptr;
@@ -168,7 +186,7 @@ engine::Routine AutoPlayer::RunStep(const autoplay::TourStep& step) {
     using autoplay::StepKind;
     switch (step.kind) {
         case StepKind::Title: co_await WaitForMain(120); break;
-        case StepKind::New: co_await StartNew(step.number); break;
+        case StepKind::New: co_await StartNew(step.number, step.picture); break;
         case StepKind::Next: co_await StartNext(step.number); break;
         case StepKind::Solve: co_await SolveBoard(1 << 20, false); break;
         case StepKind::Moves: co_await SolveBoard(step.number, false); break;
@@ -293,11 +311,12 @@ engine::Routine AutoPlayer::OpenTab(int page) {
     }
 }
 
-engine::Routine AutoPlayer::StartNew(int size) {
+engine::Routine AutoPlayer::StartNew(int size, int picture) {
     AWAIT(OpenTab(static_cast<int>(Menu::Ing)));
-    PictureItemCtrl* pick = FirstPicture(MainMgr::instance->pictureListRt);
+    PictureItemCtrl* pick = picture > 0 ? ListedPicture(MainMgr::instance->pictureListRt, picture)
+                                        : FirstPicture(MainMgr::instance->pictureListRt);
     if (!pick) {
-        Fail("no picture in the list");
+        Fail(picture > 0 ? "picture #" + std::to_string(picture) + " is not on the screen" : "no picture in the list");
         co_return;
     }
     engine::Log::Info("Autoplay picks -> picture #" + std::to_string(pick->PictureNum()));
@@ -447,6 +466,10 @@ engine::Routine AutoPlayer::Leave() {
         }
         AWAIT(TapObject(g->exitBtn2->gameObject(), "exit button"));
     } else if (Active(g->exitBtn)) {
+        if (BlockMgr::instance->isReady)
+            engine::Log::Info("Autoplay leaves -> picture #" + std::to_string(BlockMgr::instance->stageNum) + " at " +
+                              std::to_string(BlockMgr::instance->MoveCount()) + " moves, cells " +
+                              BoardText(BlockMgr::instance));
         AWAIT(TapObject(g->exitBtn->gameObject(), "exit button"));
         ConfirmPopupCtrl* q = g->ConfirmPopup();
         AWAIT(WaitUntil([q] { return Active(q); }, 3, "the question to leave"));
@@ -474,7 +497,7 @@ engine::Routine AutoPlayer::Resume() {
     AWAIT(WaitUntil([] { return InGame() && TouchMgr::instance && TouchMgr::instance->IsTouchAllow(); }, 15,
                     "the resumed board"));
     engine::Log::Info("Autoplay resumed -> picture #" + std::to_string(BlockMgr::instance->stageNum) + " at " +
-                      std::to_string(BlockMgr::instance->MoveCount()) + " moves");
+                      std::to_string(BlockMgr::instance->MoveCount()) + " moves, cells " + BoardText(BlockMgr::instance));
 }
 
 engine::Routine AutoPlayer::PlayRank() {

@@ -57,7 +57,7 @@ private:
     engine::Routine Cloud(bool save);
     engine::Routine Help();
     engine::Routine Exit();
-    engine::Routine StartNew(int size);
+    engine::Routine StartNew(int size, int picture);
     engine::Routine StartNext(int size);
 
     void Fail(const std::string& why);

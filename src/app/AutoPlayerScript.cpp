@@ -118,7 +118,9 @@ std::optional<std::vector<TourStep>> ParseAutoplayScript(const std::string& text
             return fail("unknown command '" + words[0] + "'");
         }
         const size_t wanted = cmd->arg == Command::None ? 1 : 2;
-        if (words.size() != wanted)
+        // "new SIZE PICTURE" names the picture to tap as well.
+        const bool picture = cmd->kind == StepKind::New && words.size() == 3;
+        if (words.size() != wanted && !picture)
             return fail(std::string("'") + cmd->name + "' takes " + (wanted == 1 ? "no argument" : "one argument"));
         TourStep step;
         step.kind = cmd->kind;
@@ -130,6 +132,8 @@ std::optional<std::vector<TourStep>> ParseAutoplayScript(const std::string& text
             case Command::None: break;
             case Command::Size:
                 if (!Number(arg, 3, 10, step.number)) return fail("the size is a whole number from 3 to 10");
+                if (picture && (!PlainWord(words[2]) || !Number(words[2], 1, 500, step.picture)))
+                    return fail("the picture is a whole number from 1 to 500");
                 break;
             case Command::Count:
                 if (!Number(arg, 1, 1000, step.number)) return fail("the number of drags is from 1 to 1000");

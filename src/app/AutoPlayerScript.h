@@ -9,7 +9,8 @@ namespace autoplay {
 
 enum class StepKind {
     Title,     // title            wait for the title to hand over to the main scene
-    New,       // new SIZE         main scene: the first picture of the list, at SIZE x SIZE (or the largest open)
+    New,       // new SIZE [PIC]   main scene: picture PIC (or the first of the list), at SIZE x SIZE (or the
+               //                  largest size open)
     Next,      // next SIZE        score screen: the first picture of the next-picture panel, at SIZE x SIZE
     Solve,     // solve            play the board on screen to its clear
     Moves,     // moves N          make N drags on the board on screen
@@ -30,6 +31,7 @@ enum class StepKind {
 struct TourStep {
     StepKind kind = StepKind::Wait;
     int number = 0;       // size, drags, or tenths of a second for wait
+    int picture = 0;      // new: the picture to tap, 0 for the first of the list
     std::string text;     // page, language or file
     int line = 0;         // where it came from (for messages)
     std::string source;   // the line as written, trimmed
