@@ -18,6 +18,7 @@
 #include "services/PlatformMgr.h"
 #include "services/ShareSheet.h"
 #include "ui/ConfirmPopupCtrl.h"
+#include "ui/LocalLabels.h"
 #include "ui/PopupMgr.h"
 
 namespace {
@@ -54,6 +55,8 @@ void GameMgr::Init() {
         fpsRoutine_ = StartRoutine(ShowFps());
     }
     InitButtons();
+    // Labels made before the data manager existed (a direct start of this scene) are drawn from here on.
+    LocalLabels::ResetLocalizedText();
     SetPiecesText();
     if (const int start = gamescene::TakeStartStage(); start >= 1 && start <= DataMgr::kStageCount) {
         d->currentGameMode = GameMode::Stage;

@@ -26,6 +26,7 @@
 #include "services/ShareSheet.h"
 #include "ui/BackKeyLockerCtrl.h"
 #include "ui/CloseBtnCtrl.h"
+#include "ui/LocalLabels.h"
 
 using engine::Vec2;
 using uifactory::Place;
@@ -207,16 +208,22 @@ SharePictureCtrl* SharePictureCtrl::Build() {
     engine::Text* text = uifactory::Label(inputObj, "Text", Place::Fill(), "", Theme::kFontBody, Theme::kBlackText,
                                           engine::TextAnchor::MiddleCenter);
     s->input->textComponent = text;
-    engine::Text* hint = uifactory::Label(inputObj, "Placeholder", Place::Fill(), Common::GetLocalText("shareHint"),
-                                          Theme::kFontBody, Theme::kGrayText, engine::TextAnchor::MiddleCenter);
+    // Registered labels: drawn once the table is there (a directly started scene) and again on a language change.
+    engine::Text* hint = uifactory::Label(inputObj, "Placeholder", Place::Fill(), "", Theme::kFontBody,
+                                          Theme::kGrayText, engine::TextAnchor::MiddleCenter);
+    LocalLabels::SetLocalText(hint, "shareHint");
     s->input->placeholder = hint;
     // Its own image so that a tap on the message lands on the field.
     inputObj->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
 
-    s->editBtn = uifactory::TextButton(root, "editBtn", Place::At(0.5f, 0, {-220, 150}, {400, 140}),
-                                       Common::GetLocalText("shareHint"), uifactory::ButtonStyle::Normal);
-    s->shareBtn = uifactory::TextButton(root, "shareBtn", Place::At(0.5f, 0, {220, 150}, {400, 140}),
-                                        Common::GetLocalText("share"), uifactory::ButtonStyle::Primary);
+    engine::Text* editLabel = nullptr;
+    engine::Text* shareLabel = nullptr;
+    s->editBtn = uifactory::TextButton(root, "editBtn", Place::At(0.5f, 0, {-220, 150}, {400, 140}), "",
+                                       uifactory::ButtonStyle::Normal, &editLabel);
+    s->shareBtn = uifactory::TextButton(root, "shareBtn", Place::At(0.5f, 0, {220, 150}, {400, 140}), "",
+                                        uifactory::ButtonStyle::Primary, &shareLabel);
+    LocalLabels::SetLocalText(editLabel, "shareHint");
+    LocalLabels::SetLocalText(shareLabel, "share");
     s->closeBtn = uifactory::IconButton(root, "closeBtn", Place::At(1, 1, {-90, -110}, {120, 120}), "icon_back",
                                         Theme::kBlackText, true);
     s->closeBtn->gameObject()->AddComponent<CloseBtnCtrl>();
