@@ -202,4 +202,29 @@ TEST_F(SettingsFlowTest, GameSceneStartedDirectlyShowedEmptyPieceLinesAndRawLabe
     EXPECT_NE(korean, CloudSave::Format("{0} pieces", "9")) << "the Korean line differs from the English one";
 }
 
+TEST_F(SettingsFlowTest, LanguageChangeLeftTheSavedDateLineInTheOldLanguage) {
+    StartToMain();
+    OpenPage(Menu::Settings);
+    TapOn(main->settingCtrl->saveBtn);
+    ConfirmPopupCtrl* q = Question();
+    Answer(q, true);
+    h->Frames(3);
+    const auto date = std::optional<nrbf::DateTime>(DataMgr::now());
+    ASSERT_EQ(main->settingCtrl->savedDataText->text,
+              CloudSave::Format(Common::GetLocalText("savedDate"), Common::GetTimeString(date)));
+    const std::string english = main->settingCtrl->savedDataText->text;
+
+    TapOn(main->settingCtrl->languageBtn);
+    h->Seconds(0.8);
+    LanguagePopupCtrl* lan = main->settingCtrl->languagePopupCtrl;
+    for (size_t i = 0; i < lan->_language.size(); ++i)
+        if (lan->_language[i] == SystemLanguage::Korean) lan->_choiceBtn[i]->button->Click();  // below the view
+    TapOn(lan->confirmBtn);
+    ASSERT_EQ(DataMgr::instance->Language(), SystemLanguage::Korean);
+    const std::string korean = CloudSave::Format(Common::GetLocalText("savedDate"), Common::GetTimeString(date));
+    EXPECT_NE(korean, english);
+    EXPECT_EQ(main->settingCtrl->savedDataText->text, korean);
+    EXPECT_EQ(main->titleText->text, Common::GetLocalText("title") + " #500");
+}
+
 }  // namespace
