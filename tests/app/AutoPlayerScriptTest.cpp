@@ -22,6 +22,11 @@ TEST(AutoPlayerScript, ReadsStepsSkippingCommentsAndBlankLines) {
     EXPECT_EQ((*steps)[1].kind, StepKind::New);
     EXPECT_EQ((*steps)[1].number, 5);
     EXPECT_EQ((*steps)[1].source, "new 5");
+    EXPECT_EQ((*steps)[1].picture, 0) << "the first picture of the list";
+    const auto named = ParseAutoplayScript("new 4 17", error);
+    ASSERT_TRUE(named) << error;
+    EXPECT_EQ((*named)[0].number, 4);
+    EXPECT_EQ((*named)[0].picture, 17);
     EXPECT_EQ((*steps)[2].number, 3);
     EXPECT_EQ((*steps)[3].kind, StepKind::Wait);
     EXPECT_EQ((*steps)[3].number, 5) << "tenths of a second";
@@ -55,6 +60,9 @@ TEST(AutoPlayerScript, BadScriptsGiveTheLineAndTheReason) {
         {"new 11\n", "line 1: the size is a whole number from 3 to 10"},
         {"new -4\n", "line 1: the size is a whole number from 3 to 10"},
         {"new 99999999999999999999\n", "line 1: the size is a whole number from 3 to 10"},
+        {"new 3 0\n", "line 1: the picture is a whole number from 1 to 500"},
+        {"new 3 501\n", "line 1: the picture is a whole number from 1 to 500"},
+        {"new 3 4 5\n", "line 1: 'new' takes one argument"},
         {"moves 0\n", "line 1: the number of drags is from 1 to 1000"},
         {"wait 1.25\n", "line 1: the seconds are from 0 to 600, at most one decimal"},
         {"wait 601\n", "line 1: the seconds are from 0 to 600, at most one decimal"},
