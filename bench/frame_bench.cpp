@@ -114,6 +114,7 @@ void Drag(benchmark::State& state, engine::Vec2 screen, bool software) {
         // 40 frames from one cell to the other and back.
         const float t = 0.2f + 0.6f * static_cast<float>(step < 20 ? step : 40 - step) / 20.f;
         step = (step + 1) % 40;
+        rig.h->Device().ResetStats();
         rig.h->MoveTo(rig.Mid(t));
     }
     const engine::DrawList& last = engine::Renderer::LastFrame();
@@ -121,6 +122,8 @@ void Drag(benchmark::State& state, engine::Vec2 screen, bool software) {
     state.counters["culled"] = last.culled;
     state.counters["drawCalls"] = rig.h->Device().drawCalls;
     state.counters["pieces"] = static_cast<double>(rig.board->_block.size());
+    // 1 while a piece group is held: the frames measured are those of a drag, not of an idle board.
+    state.counters["holding"] = TouchMgr::instance && TouchMgr::instance->selectedBlock ? 1 : 0;
 }
 
 // Goal: under 1 ms (median): updates, routines, tweens, layout and the draw list, no pixels.

@@ -27,9 +27,10 @@ SDL_BlendMode ToSdl(Blend b) {
 }
 uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
 
-// Prepared blits unused for this many frames go; past the byte cap, all but the last frame's go.
+// Prepared blits (and, on software renderers, textures' own copies) unused for this many frames go; past the
+// byte cap, all prepared blits but the last frame's go.
 constexpr uint64_t kPreparedFrames = 90;
-constexpr size_t kPreparedCapBytes = 24u << 20;
+constexpr size_t kPreparedCapBytes = 8u << 20;
 
 bool SameColour(const Vertex& a, const Vertex& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -121,6 +122,16 @@ void SdlRenderDevice::Clear(Color c) {
             ++it;
         }
     }
+    if (software_) {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.lastFrame + kPreparedFrames < frame_) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
     SDL_RenderClear(renderer_);
@@ -142,6 +153,7 @@ void SdlRenderDevice::SetClip(const Rect* r) {
 
 SDL_Texture* SdlRenderDevice::Upload(const Texture* t) {
     auto& c = cache_[t->id()];
+    c.lastFrame = frame_;
     if (c.texture && c.version == t->version()) return c.texture;
     // The software blitters copy, stretch and blend fastest between these and the RGB888 target.
     Uint32 fmt = t->opaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
@@ -169,6 +181,7 @@ SDL_Texture* SdlRenderDevice::Upload(const Texture* t) {
                       scratch_.data(), t->width() * 4);
     SDL_UpdateTexture(c.texture, nullptr, scratch_.data(), t->width() * 4);
     c.version = t->version();
+    if (scratch_.size() > (1u << 18)) std::vector<uint32_t>().swap(scratch_);  // a picture's worth is not kept
     return c.texture;
 }
 
@@ -236,7 +249,7 @@ SDL_Texture* SdlRenderDevice::Prepared(const Texture* t, float sx0, float sy0, f
     return tex;
 }
 
-bool SdlRenderDevice::DrawRectQuad(const Texture* texture, SDL_Texture* tex, const Vertex* q, Blend blend) {
+bool SdlRenderDevice::DrawRectQuad(const Texture* texture, const Vertex* q, Blend blend) {
     if (!(q[0].position.y == q[1].position.y && q[1].position.x == q[2].position.x &&
           q[2].position.y == q[3].position.y && q[3].position.x == q[0].position.x))
         return false;
@@ -244,7 +257,7 @@ bool SdlRenderDevice::DrawRectQuad(const Texture* texture, SDL_Texture* tex, con
     if (texture && !(q[0].uv.x == q[3].uv.x && q[1].uv.x == q[2].uv.x &&
                      q[0].uv.y == q[1].uv.y && q[2].uv.y == q[3].uv.y))
         return false;
-    FlushPending(texture, tex, blend);
+    FlushPending(texture, blend);
     const bool leftFirst = q[0].position.x <= q[1].position.x, topFirst = q[0].position.y <= q[2].position.y;
     const float xl = leftFirst ? q[0].position.x : q[1].position.x, xr = leftFirst ? q[1].position.x : q[0].position.x;
     const float yt = topFirst ? q[0].position.y : q[2].position.y, yb = topFirst ? q[2].position.y : q[0].position.y;
@@ -280,6 +293,8 @@ bool SdlRenderDevice::DrawRectQuad(const Texture* texture, SDL_Texture* tex, con
         return true;
     }
     // Over this frame's budget: SDL scales and tints it itself.
+    SDL_Texture* tex = Upload(texture);
+    if (!tex) return true;
     SDL_Rect src;
     src.x = static_cast<int>(std::lround(sx0));
     src.y = static_cast<int>(std::lround(sy0));
@@ -296,8 +311,14 @@ bool SdlRenderDevice::DrawRectQuad(const Texture* texture, SDL_Texture* tex, con
     return true;
 }
 
-void SdlRenderDevice::FlushPending(const Texture* texture, SDL_Texture* tex, Blend blend) {
+void SdlRenderDevice::FlushPending(const Texture* texture, Blend blend) {
     if (pendingIndices_.empty()) return;
+    // Software renderers blit most textures from prepared copies; their own copy is made only when needed.
+    SDL_Texture* tex = texture ? Upload(texture) : nullptr;
+    if (texture && !tex) {
+        pendingIndices_.clear();
+        return;
+    }
     if (tex) SDL_SetTextureBlendMode(tex, ToSdl(blend));
     else SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
     SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(pending_.data()), static_cast<int>(pending_.size()), pendingIndices_.data(),
@@ -309,8 +330,7 @@ void SdlRenderDevice::FlushPending(const Texture* texture, SDL_Texture* tex, Ble
 
 void SdlRenderDevice::Draw(const Texture* texture, const Vertex* v, int vn, const int* idx, int in, Blend blend) {
     if (vn <= 0) return;
-    SDL_Texture* tex = texture ? Upload(texture) : nullptr;
-    if (texture && !tex) return;
+    if (!software_ && texture && !Upload(texture)) return;
     // Screen y points up in the engine and down in SDL.
     float h = Size().y;
     pending_.resize(static_cast<size_t>(vn));
@@ -322,14 +342,14 @@ void SdlRenderDevice::Draw(const Texture* texture, const Vertex* v, int vn, cons
             for (int i = 0; i < vn; ++i) pendingIndices_.push_back(i);
         else
             pendingIndices_.assign(idx, idx + in);
-        FlushPending(texture, tex, blend);
+        FlushPending(texture, blend);
         return;
     }
     for (int i = 0; i + 2 < in;) {
         const int k = idx[i];
         bool quad = i + 5 < in && k >= 0 && k + 3 < vn && idx[i + 1] == k + 1 && idx[i + 2] == k + 2 && idx[i + 3] == k &&
                     idx[i + 4] == k + 2 && idx[i + 5] == k + 3;
-        if (quad && DrawRectQuad(texture, tex, &pending_[static_cast<size_t>(k)], blend)) {
+        if (quad && DrawRectQuad(texture, &pending_[static_cast<size_t>(k)], blend)) {
             i += 6;
             continue;
         }
@@ -337,7 +357,7 @@ void SdlRenderDevice::Draw(const Texture* texture, const Vertex* v, int vn, cons
         for (int j = 0; j < n; ++j) pendingIndices_.push_back(idx[i + j]);
         i += n;
     }
-    FlushPending(texture, tex, blend);
+    FlushPending(texture, blend);
 }
 
 bool SdlRenderDevice::ReadPixels(const Rect& r, std::vector<uint8_t>& rgb, int& width, int& height) {

@@ -50,8 +50,8 @@ private:
     SDL_Texture* Upload(const Texture* texture);
     void DetectSoftware();
     // One quad as a blit or a filled rectangle; false when it is not an axis-aligned, evenly coloured one.
-    bool DrawRectQuad(const Texture* texture, SDL_Texture* tex, const Vertex* quad, Blend blend);
-    void FlushPending(const Texture* texture, SDL_Texture* tex, Blend blend);
+    bool DrawRectQuad(const Texture* texture, const Vertex* quad, Blend blend);
+    void FlushPending(const Texture* texture, Blend blend);
     // The region cut to w x h and tinted, as an SDL texture; null when this frame's budget is spent.
     SDL_Texture* Prepared(const Texture* texture, float sx0, float sy0, float sx1, float sy1, int w, int h, bool flipX,
                           bool flipY, const uint8_t tint[4], bool opaque, Blend blend);
@@ -59,6 +59,7 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
+        uint64_t lastFrame = 0;
     };
     struct PreparedKey {
         uint64_t id;
