@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <set>
 
@@ -25,6 +26,8 @@ protected:
         run.dataDir = root + "/data";
         run.cacheDir = root + "/cache";
         run.outputPath = root + "/output.txt";
+        playScript = root + "/play.txt";
+        std::ofstream(playScript) << "title\nnew 3\nsolve\nleave\nnew 3\nsolve\nleave\nnew 3\nmoves 4\nleave\n";
     }
     void TearDown() override {
         if (!HasFailure()) RemoveTree(root);
@@ -41,7 +44,7 @@ protected:
         return ReadAll(run.outputPath);
     }
 
-    std::string root;
+    std::string root, playScript;
     ProgramRun run;
 };
 
@@ -71,9 +74,10 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsEveryStartReachesTheMainSceneWithTh
         SCOPED_TRACE("iteration " + std::to_string(i));
         const std::string language = kLanguages[i % std::size(kLanguages)];
         // Most kills land inside the start-up, where the files are read and written; some later.
-        std::uniform_int_distribution<int> early(0, 400), late(400, 1500);
+        std::uniform_int_distribution<int> early(0, 400), late(400, 2500);
         const int delay = (rng() % 4 == 0) ? late(rng) : early(rng);
-        run.options = {"--lang", language, "--seed", std::to_string(rng() % 1000000)};
+        // The autoplayer plays boards to their clear: each drag writes the unfinished puzzles, each clear the record.
+        run.options = {"--lang", language, "--seed", std::to_string(rng() % 1000000), "--autoplay=" + playScript};
         pid_t pid = Start(run);
         ASSERT_GT(pid, 0);
         SleepMs(delay);
@@ -111,6 +115,8 @@ TEST_F(CrashSafetyTest, KilledAtRandomMomentsEveryStartReachesTheMainSceneWithTh
     }
     // The schedule has to catch the program while it runs, or the test proves nothing.
     EXPECT_GE(killedWhileRunning, iterations / 2);
+    // And the plays did write: boards were cleared between the kills.
+    EXPECT_GT(before.clearCount + static_cast<int>(before.clearedStages.size()) + static_cast<int>(before.unfinished), 0);
 }
 
 }  // namespace
