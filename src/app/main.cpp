@@ -74,7 +74,10 @@ int main(int argc, char** argv) {
     if (opt.testMode) startup.isTestMode = true;
     if (opt.dataTest) startup.isDataTest = true;
     // As if the player had picked it in the language popup: the data manager reads it at start-up.
-    if (!opt.language.empty()) engine::Prefs::SetString("language", opt.language);
+    if (!opt.language.empty()) {
+        engine::Prefs::SetString("language", opt.language);
+        startup.language = opt.language;
+    }
 
     engine::RegisterUiDemoScene();
     gamescene::Register();

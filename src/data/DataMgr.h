@@ -153,6 +153,8 @@ class DataMgr : public engine::Component {
   void LoadData();
   void LoadData(DATA_TYPE type, bool isOnly);
   void LoadDataComplete();
+  // The language of --lang, once the record is loaded (a first start has emptied the preferences).
+  void ApplyAskedLanguage();
   // The scenes' snow effect ("Particle System_snow"), looked up again once the kept one is destroyed.
   engine::Object* Snow();
   static std::string GetBinFileName(DATA_TYPE type);

@@ -150,10 +150,18 @@ engine::Routine DataMgr::LoadDataRoutine(DATA_TYPE type, bool isOnly) {
         case DATA_TYPE::END:
             LoadUserData();
             LoadIngData();
+            ApplyAskedLanguage();
             LoadDataComplete();
             isLoadComplete = true;
             co_return;
     }
+}
+
+void DataMgr::ApplyAskedLanguage() {
+    std::string& asked = StartupSettings::Current().language;
+    if (asked.empty()) return;
+    if (const auto value = SystemLanguageFromName(asked)) Language(*value);  // stores it, as a choice would
+    asked.clear();
 }
 
 void DataMgr::LoadDataComplete() {

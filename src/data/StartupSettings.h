@@ -11,6 +11,9 @@ struct StartupSettings {
     // Addresses of the version file; a relative one names a file in the package data folder.
     std::string versionFileUrl = "version.json";
     std::string testVersionFileUrl = "version_test.json";
+    // A language asked for on the command line (a SystemLanguage name), applied once the record has loaded,
+    // so that a first start (which empties the preferences) keeps it too. Empty when none was asked for.
+    std::string language;
 
     // Reads a settings file. A missing file gives the defaults silently; a damaged one, or a key of the
     // wrong type, gives the defaults for what could not be read and a line in `warnings`.

@@ -30,6 +30,7 @@
 #include "services/MoreGameCtrl.h"
 #include "services/MoreGamePopupCtrl.h"
 #include "services/PlatformMgr.h"
+#include "services/AdMgr.h"
 #include "services/RankListCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LanguagePopupCtrl.h"
@@ -70,6 +71,10 @@ void MainMgr::Awake() {
     };
     env.moreGameSprite = [](const MoreGameInfo& info) { return info.sprite; };
     env.moreGames = [] { return MoreGameCtrl::Entries(); };
+    // A picture paid for by its reward starts afresh from this scene.
+    AdMgr::startStageInMainScene = [](int num) {
+        if (instance) instance->StartStage(num, nullptr);
+    };
     env.atlas = ui_sa;
     env.noCompleteText = noCompleteText;
 
@@ -97,6 +102,7 @@ void MainMgr::OnDestroy() {
     instance = nullptr;
     SettingCtrl::isInputBlocked = nullptr;
     PictureListEnv::For(SCENE::Main) = PictureListEnv{};
+    AdMgr::startStageInMainScene = nullptr;
     PlatformMgr::hooks = PlatformMgr::Hooks{};
     if (PopupMgr::instance) {
         PopupMgr::instance->mainConfirmPopup = nullptr;

@@ -268,3 +268,16 @@ TEST(StartupSettingsTest, RelativeAddressesResolveInsideThePackageFolder) {
 }
 
 }  // namespace
+
+// The record creation of a first start empties the preferences: a language asked for on the command line
+// must survive it.
+TEST_F(StartupLoadTest, ALanguageAskedForAtLaunchSurvivesTheFirstStartsEmptyPreferences) {
+    engine::Device::SetSystemLanguageCode("de-DE");
+    StartupSettings::Current().language = "Korean";
+    Make();
+    dm->Init(SCENE::Title);
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(dm->Language(), SystemLanguage::Korean);
+    EXPECT_EQ(engine::Prefs::GetString("language"), "Korean");
+    EXPECT_TRUE(StartupSettings::Current().language.empty()) << "applied once, not on every later load";
+}
