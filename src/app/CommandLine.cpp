@@ -40,10 +40,14 @@ const std::vector<OptionSpec>& CommandLine::Options() {
          [](const std::string& v, LaunchOptions& o) {
              size_t x = v.find_first_of("xX");
              int64_t w = 0, h = 0;
-             if (x == std::string::npos || !ParseInt(v.substr(0, x), 16, 8192, w) || !ParseInt(v.substr(x + 1), 16, 8192, h))
-                 return std::string("expects WIDTHxHEIGHT between 16 and 8192, e.g. 540x960");
+             // A single number is a square (the size of an exported picture).
+             if (x == std::string::npos && ParseInt(v, 16, 8192, w)) h = w;
+             else if (x == std::string::npos || !ParseInt(v.substr(0, x), 16, 8192, w) ||
+                      !ParseInt(v.substr(x + 1), 16, 8192, h))
+                 return std::string("expects WIDTHxHEIGHT (or one size S for S x S) between 16 and 8192, e.g. 540x960");
              o.width = static_cast<int>(w);
              o.height = static_cast<int>(h);
+             o.sizeGiven = true;
              return std::string();
          }},
         {"--data-dir", "DIR", "Folder for the player's saves and preferences (default: $XDG_DATA_HOME/brindle).",
@@ -114,6 +118,19 @@ const std::vector<OptionSpec>& CommandLine::Options() {
              return std::string();
          },
          true},
+        {"--export-picture", "N",
+         "Write picture N (1 to 500) as a PNG and quit: --export-picture N --size S FILE (S defaults to 1024).",
+         [](const std::string& v, LaunchOptions& o) {
+             int64_t n = 0;
+             if (!ParseInt(v, 1, 500, n)) return std::string("expects a picture number from 1 to 500");
+             o.exportPicture = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--export-sheet", "FILE", "Write a contact sheet of all 500 pictures as a PNG and quit.",
+         [](const std::string& v, LaunchOptions& o) {
+             o.exportSheet = v;
+             return v.empty() ? std::string("expects a file name") : std::string();
+         }},
         {"--record-tour", "DIR", "Play the tour (or the --autoplay script) and save a screenshot of every step in DIR.",
          [](const std::string& v, LaunchOptions& o) {
              o.autoplay = true;
@@ -138,6 +155,11 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv, LaunchOptions&
         const OptionSpec* opt = nullptr;
         for (const auto& o : table)
             if (name == o.name) opt = &o;
+        // The one word that is no option: the FILE of --export-picture.
+        if (!opt && out.exportPicture > 0 && out.exportFile.empty() && arg.rfind("--", 0) != 0 && !arg.empty()) {
+            out.exportFile = arg;
+            continue;
+        }
         if (!opt) return {false, "unknown option '" + arg + "' (see --help)"};
         if (opt->argument && opt->optionalArgument) {
             // Only an inline value: the next word stays an option of its own.
@@ -152,6 +174,8 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv, LaunchOptions&
         std::string err = opt->handler(value, out);
         if (!err.empty()) return {false, std::string(opt->name) + " " + err + ", got '" + value + "'"};
     }
+    if (out.exportPicture > 0 && out.exportFile.empty())
+        return {false, "--export-picture expects a FILE after its options (see --help)"};
     return {};
 }
 

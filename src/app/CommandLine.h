@@ -14,6 +14,7 @@ inline constexpr const char* kDefaultScene = "titleScene";
 struct LaunchOptions {
     bool headless = false;
     int width = 540, height = 960;
+    bool sizeGiven = false;
     std::string dataDir, cacheDir;
     std::optional<uint64_t> seed;
     bool fixedStep = false;
@@ -31,6 +32,10 @@ struct LaunchOptions {
     std::string autoplayScript, recordTour;
     // --exit-on-load-complete: print the start-up times and quit once the data has loaded.
     bool exitOnLoadComplete = false;
+    // --export-picture N [--size S] FILE, --export-sheet FILE: write pictures and quit (no window).
+    int exportPicture = 0;
+    std::string exportSheet;
+    std::string exportFile;  // the FILE after --export-picture
 };
 
 struct OptionSpec {

@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "app/AutoPlayer.h"
+#include "art/PictureExport.h"
 #include "app/AutoPlayerScript.h"
 #include "app/StartupProbe.h"
 #include "data/StartupSettings.h"
@@ -37,6 +38,15 @@ int main(int argc, char** argv) {
     if (opt.version) {
         std::cout << "brindle " << engine::Device::AppVersion() << "\n";
         return 0;
+    }
+    // Picture export needs no window and no game.
+    if (opt.exportPicture > 0 || !opt.exportSheet.empty()) {
+        std::string error;
+        bool ok = opt.exportPicture > 0
+                      ? art::ExportPicture(opt.exportPicture, opt.sizeGiven ? opt.width : 1024, opt.exportFile, &error)
+                      : art::ExportSheet(opt.exportSheet, &error);
+        if (!ok) std::cerr << "brindle: export failed: " << error << "\n";
+        return ok ? 0 : 1;
     }
 
     if (!opt.dataDir.empty()) engine::Paths::SetPersistentDataPath(opt.dataDir);
