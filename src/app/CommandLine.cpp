@@ -50,6 +50,24 @@ const std::vector<OptionSpec>& CommandLine::Options() {
              o.sizeGiven = true;
              return std::string();
          }},
+        {"--safe-area", "X,Y,W,H",
+         "Report a safe area (screen pixels from the lower-left corner) as a phone with a notch would.",
+         [](const std::string& v, LaunchOptions& o) {
+             std::array<int, 4> r{};
+             size_t start = 0;
+             for (int i = 0; i < 4; ++i) {
+                 size_t comma = v.find(',', start);
+                 if ((i < 3) != (comma != std::string::npos)) return std::string("expects four numbers X,Y,W,H");
+                 int64_t n = 0;
+                 if (!ParseInt(v.substr(start, i < 3 ? comma - start : std::string::npos), 0, 8192, n))
+                     return std::string("expects four numbers X,Y,W,H from 0 to 8192");
+                 r[i] = static_cast<int>(n);
+                 start = comma + 1;
+             }
+             if (r[2] == 0 || r[3] == 0) return std::string("expects a width and height above 0");
+             o.safeArea = r;
+             return std::string();
+         }},
         {"--data-dir", "DIR", "Folder for the player's saves and preferences (default: $XDG_DATA_HOME/brindle).",
          [](const std::string& v, LaunchOptions& o) { o.dataDir = v; return NeedsDir(v); }},
         {"--cache-dir", "DIR", "Folder for cached downloads and pictures (default: $XDG_CACHE_HOME/brindle).",

@@ -1,5 +1,6 @@
 // The command line: every option is one row of a table (name, argument, help text, handler).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,8 @@ struct LaunchOptions {
     bool headless = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
+    // --safe-area x,y,w,h: a notch-like safe area in screen pixels (lower-left origin), for seeing SafeAreaCtrl.
+    std::optional<std::array<int, 4>> safeArea;
     std::string dataDir, cacheDir;
     std::optional<uint64_t> seed;
     bool fixedStep = false;

@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
 
+    if (opt.safeArea) {
+        const auto& a = *opt.safeArea;
+        engine::Device::SetSafeArea({float(a[0]), float(a[1]), float(a[2]), float(a[3])});
+    }
     if (!opt.dataDir.empty()) engine::Paths::SetPersistentDataPath(opt.dataDir);
     if (!opt.cacheDir.empty()) engine::Paths::SetTemporaryCachePath(opt.cacheDir);
     if (opt.seed) engine::Random::InitState(*opt.seed);

@@ -7,6 +7,7 @@
 #include "screens/GameSceneBuilder.h"
 
 #include "ui/LocalLabels.h"
+#include "ui/SafeAreaCtrl.h"
 
 #include "data/Common.h"
 #include "data/DataMgr.h"
@@ -307,6 +308,8 @@ GameMgr* Build(engine::Scene&) {
     BuildOverlay(overlay, g);
 
     for (Object* canvas : {ui, overlay}) RegisterKeyedLabels(canvas);
+    // The game's own interface keeps out of a notch; the board follows the screen's own fitting.
+    SafeAreaCtrl::WrapCanvasContent(ui);
 
     // Before the first phase everything phase-bound is hidden.
     g->SetGameUI(0);

@@ -33,6 +33,7 @@
 #include "services/RankListCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
+#include "ui/SafeAreaCtrl.h"
 #include "ui/SettingCtrl.h"
 
 using engine::Object;
@@ -281,6 +282,8 @@ MainMgr* Build(engine::Scene&) {
     m->debugText->rect()->Stretch(24, 200, 24, 210);
     m->blackPanel = uifactory::MakeImage(overlay, "blackPanel", Place::Fill(), "", {0, 0, 0, 255});
     m->blackPanel->gameObject()->SetActive(false);
+    // The pages, header and tab bar keep out of a notch; popups and the overlay cover the whole screen.
+    SafeAreaCtrl::WrapCanvasContent(ui);
     return m;
 }
 

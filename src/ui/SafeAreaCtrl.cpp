@@ -22,7 +22,25 @@ Routine SafeAreaCtrl::Apply() {
     if (!rt) co_return;
     Canvas* cv = canvas ? canvas->GetComponent<Canvas>() : gameObject()->GetComponentInParent<Canvas>();
     Vec2 size = cv ? cv->Size() : Vec2{1080, 1920};
-    Rect r = ToCanvas(Device::SafeArea(), Device::ScreenSize(), size);
+    const Rect safe = Device::SafeArea();
+    const Vec2 screen = Device::ScreenSize();
+    if (safe.x <= 0 && safe.y <= 0 && safe.width >= screen.x && safe.height >= screen.y) {
+        // No notch: the panel covers the whole canvas, and keeps covering it when the window is resized.
+        rt->Stretch();
+        co_return;
+    }
+    Rect r = ToCanvas(safe, screen, size);
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
     rt->anchoredPosition = {r.x, r.y};
     rt->sizeDelta = {r.width, r.height};
+}
+
+SafeAreaCtrl* SafeAreaCtrl::WrapCanvasContent(Object* canvas) {
+    std::vector<Object*> content = canvas->Children();
+    Object* panel = Object::CreateUI("SafeArea", canvas);
+    panel->rect->Stretch();
+    for (Object* child : content) child->SetParent(panel);
+    auto* ctrl = panel->AddComponent<SafeAreaCtrl>();
+    ctrl->canvas = canvas;
+    return ctrl;
 }

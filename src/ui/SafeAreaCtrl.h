@@ -11,6 +11,8 @@ public:
 
     // The safe area (screen pixels) in canvas units: x × Cw / W, y × Ch / H, and the same for the size.
     static engine::Rect ToCanvas(engine::Rect safe, engine::Vec2 screen, engine::Vec2 canvasSize);
+    // Puts everything the canvas holds so far under a new panel "SafeArea" that carries this component.
+    static SafeAreaCtrl* WrapCanvasContent(engine::Object* canvas);
 
 private:
     engine::Routine Apply();
