@@ -61,12 +61,12 @@ std::shared_ptr<const ClassInfo> MakeClass(const TypeRef& t, std::vector<std::st
 struct ListShape {
   TypeRef elem;
   std::shared_ptr<const ClassInfo> cls;
-  MemberTypeInfo arrayElem;
+  nrbf::ArrayInfo arrayElem;
   explicit ListShape(const TypeRef& e) : elem(e) {
     MemberTypeInfo items = e.library.empty() ? MemberTypeInfo::System(e.name + "[]") : MemberTypeInfo::Class(e.name + "[]", e.library);
     cls = MakeClass(ListOf(e), {"_items", "_size", "_version"},
                     {items, MemberTypeInfo::Prim(PrimitiveType::Int32), MemberTypeInfo::Prim(PrimitiveType::Int32)});
-    arrayElem = e.Member();
+    arrayElem.elementType = e.Member();
   }
 };
 
@@ -74,7 +74,7 @@ struct ListShape {
 struct DictShape {
   TypeRef value;
   std::shared_ptr<const ClassInfo> full, empty, pair, pairNullFirst;
-  MemberTypeInfo pairArrayElem;
+  nrbf::ArrayInfo pairArrayElem;
   DictShape(const TypeRef& v, const MemberTypeInfo& valueMember, const MemberTypeInfo& valueMemberIfNullFirst)
       : value(v) {
     TypeRef d = DictOf(v), p = PairOf(v);
@@ -85,7 +85,7 @@ struct DictShape {
     empty = MakeClass(d, {"Version", "Comparer", "HashSize"}, {i32, cmp, i32});
     pair = MakeClass(p, {"key", "value"}, {MemberTypeInfo::Of(BinaryType::String), valueMember}, true);
     pairNullFirst = MakeClass(p, {"key", "value"}, {MemberTypeInfo::Of(BinaryType::String), valueMemberIfNullFirst}, true);
-    pairArrayElem = MemberTypeInfo::System(p.name);
+    pairArrayElem.elementType = MemberTypeInfo::System(p.name);
   }
 };
 
@@ -103,6 +103,7 @@ struct Shapes {
   std::shared_ptr<const ClassInfo> bigCls =
       MakeClass(bigInteger, {"_sign", "_bits"},
                 {MemberTypeInfo::Prim(PrimitiveType::Int32), MemberTypeInfo::PrimArray(PrimitiveType::UInt32)}, true);
+  nrbf::ArrayInfo bigBits{nrbf::BinaryArrayType::Single, {}, {}, MemberTypeInfo::Prim(PrimitiveType::UInt32)};
   std::shared_ptr<const ClassInfo> comparerCls =
       MakeClass({kGeneric + "GenericEqualityComparer`1[" + kStringArg + "]", ""}, {}, {});
 
@@ -168,7 +169,7 @@ class Builder {
   }
 
   Value Comparer() {
-    if (!comparer_) comparer_ = g_.NewClass(S().comparerCls);
+    if (!comparer_) comparer_ = g_.NewClass(S().comparerCls.get());
     return Value::Ref(comparer_);
   }
 
@@ -179,15 +180,15 @@ class Builder {
 
   template <class F>
   Value ListOf(const ListShape& shape, size_t count, int32_t capacity, int32_t version, F&& element) {
-    Node* n = g_.NewClass(shape.cls);
+    Node* n = g_.NewClass(shape.cls.get());
     Node* items;
     if (capacity == 0) {
       // Every empty list of one element type shares the same empty array.
       Node*& shared = emptyArrays_[&shape];
-      if (!shared) shared = g_.NewArray(ArrayRecord::Binary, shape.arrayElem, 0);
+      if (!shared) shared = g_.NewArray(ArrayRecord::Binary, &shape.arrayElem, 0);
       items = shared;
     } else {
-      items = g_.NewArray(ArrayRecord::Binary, shape.arrayElem, static_cast<size_t>(capacity));
+      items = g_.NewArray(ArrayRecord::Binary, &shape.arrayElem, static_cast<size_t>(capacity));
       for (size_t i = 0; i < count; ++i) items->elements[i] = element(i);
     }
     n->members[0] = Value::Ref(items);
@@ -199,18 +200,18 @@ class Builder {
   template <class V, class F>
   Value Dict(const DictShape& shape, const nrbf::NetDict<V>& d, F&& value) {
     bool hasPairs = d.hashSize() != 0;
-    Node* n = g_.NewClass(hasPairs ? shape.full : shape.empty);
+    Node* n = g_.NewClass(hasPairs ? shape.full.get() : shape.empty.get());
     n->members[0] = Value::Of(Primitive::Int32(d.version()));
     n->members[1] = Comparer();
     n->members[2] = Value::Of(Primitive::Int32(d.hashSize()));
     if (hasPairs) {
-      Node* arr = g_.NewArray(ArrayRecord::Binary, shape.pairArrayElem, d.Count());
+      Node* arr = g_.NewArray(ArrayRecord::Binary, &shape.pairArrayElem, d.Count());
       size_t i = 0;
       bool first = true;
-      std::shared_ptr<const ClassInfo> pairCls = shape.pair;
+      const ClassInfo* pairCls = shape.pair.get();
       d.ForEach([&](const std::string& k, const V& v) {
         Value val = value(v);
-        if (first && val.IsNull()) pairCls = shape.pairNullFirst;
+        if (first && val.IsNull()) pairCls = shape.pairNullFirst.get();
         first = false;
         Node* p = g_.NewClass(pairCls);
         p->members[0] = Str(k);
@@ -223,7 +224,7 @@ class Builder {
   }
 
   Value SIntV(const SInt& s) {
-    Node* n = g_.NewClass(S().sintCls);
+    Node* n = g_.NewClass(S().sintCls.get());
     n->members[0] = Value::Of(Primitive::Int32(s.k1));
     n->members[1] = Value::Of(Primitive::Int32(s.k2));
     n->members[2] = Value::Of(Primitive::Int32(s.s1));
@@ -232,7 +233,7 @@ class Builder {
   }
 
   Value Big(const mpz_class& v) {
-    Node* n = g_.NewClass(S().bigCls);
+    Node* n = g_.NewClass(S().bigCls.get());
     if (v.fits_sint_p() && v != INT32_MIN && v >= INT32_MIN && v <= INT32_MAX) {
       n->members[0] = Value::Of(Primitive::Int32(static_cast<int32_t>(v.get_si())));
       n->members[1] = Value::Null();
@@ -242,7 +243,7 @@ class Builder {
       std::vector<uint32_t> w(words);
       size_t count = 0;
       mpz_export(w.data(), &count, -1, 4, 0, 0, v.get_mpz_t());
-      Node* bits = g_.NewArray(ArrayRecord::SinglePrimitive, MemberTypeInfo::Prim(PrimitiveType::UInt32), count);
+      Node* bits = g_.NewArray(ArrayRecord::SinglePrimitive, &S().bigBits, count);
       for (size_t i = 0; i < count; ++i) bits->elements[i] = Value::Of(Primitive::UInt32(w[i]));
       n->members[1] = Value::Ref(bits);
     }
@@ -250,7 +251,7 @@ class Builder {
   }
 
   Value BIntV(const BInt& b) {
-    Node* n = g_.NewClass(S().bintCls);
+    Node* n = g_.NewClass(S().bintCls.get());
     n->members[0] = Value::Of(Primitive::Int32(b.k1));
     n->members[1] = Value::Of(Primitive::Int32(b.k2));
     n->members[2] = Big(b.s1);
@@ -267,7 +268,7 @@ class Builder {
 
   Value User(const UserData& u) {
     const Shapes& s = S();
-    Node* n = g_.NewClass(s.userCls);
+    Node* n = g_.NewClass(s.userCls.get());
     n->members[0] = Dict(s.bintDict, u._bInt, [&](const BInt& b) { return BIntV(b); });
     n->members[1] = SIntDictV(u._sInt);
     n->members[2] = Dict(s.listDict, u._list, [&](const UserData::SIntList& l) { return SIntListV(l); });
@@ -292,7 +293,7 @@ class Builder {
   }
 
   Value Block(const IngBlockInfo& b) {
-    Node* n = g_.NewClass(S().blockCls);
+    Node* n = g_.NewClass(S().blockCls.get());
     n->members[0] = Value::Of(Primitive::Int32(b.x));
     n->members[1] = Value::Of(Primitive::Int32(b.y));
     n->members[2] = Value::Of(Primitive::Int32(b.slot_x));
@@ -301,7 +302,7 @@ class Builder {
   }
 
   Value Stage(const IngStageInfo& st) {
-    Node* n = g_.NewClass(S().stageCls);
+    Node* n = g_.NewClass(S().stageCls.get());
     n->members[0] = Value::Of(Primitive::DateTime(st.lastPlayDate.dateData));
     n->members[1] = Value::Of(Primitive::Int32(st.imageNum));
     n->members[2] = st._block ? List(S().blockList, *st._block,
@@ -315,7 +316,7 @@ class Builder {
   }
 
   Value Ing(const IngData& d) {
-    Node* n = g_.NewClass(S().ingCls);
+    Node* n = g_.NewClass(S().ingCls.get());
     n->members[0] = List(S().stageList, d._list, [&](const std::shared_ptr<IngStageInfo>& st) {
       return Shared(st, [&](const IngStageInfo& x) { return Stage(x); });
     });
@@ -323,7 +324,7 @@ class Builder {
   }
 
   Value Local(const LocalTextInfo& row) {
-    Node* n = g_.NewClass(S().localCls);
+    Node* n = g_.NewClass(S().localCls.get());
     size_t i = 0;
     for (const auto& [name, field] : LocalTextInfo::kFields) n->members[i++] = Str(row.*field);
     return Value::Ref(n);
@@ -389,15 +390,18 @@ int32_t IntMember(const Node* n, const char* name) {
 template <size_t N>
 struct Fields {
   std::array<const char*, N> names;
-  std::shared_ptr<const ClassInfo> cls;  // held so that its address cannot be reused by another layout
+  // The address and the serial together: a reused address or a copied layout both miss.
+  const ClassInfo* cls = nullptr;
+  uint64_t serial = 0;
   std::array<int, N> at{};
   const Value& Get(const Node* n, size_t i) {
-    if (n->cls != cls) {
+    if (n->cls != cls || n->cls->serial != serial) {
       for (size_t k = 0; k < N; ++k) {
         at[k] = n->cls->MemberIndex(names[k]);
-        if (at[k] < 0) Bad(n->cls->name + " lacks its member " + names[k]);
+        if (at[k] < 0 || static_cast<size_t>(at[k]) >= n->members.size()) Bad(n->cls->name + " lacks its member " + names[k]);
       }
       cls = n->cls;
+      serial = n->cls->serial;
     }
     return n->members[static_cast<size_t>(at[i])];
   }
@@ -427,7 +431,7 @@ nrbf::DateTime Date(const Value& v, const std::string& what) {
 
 const Node* ArrayNode(const Value& v, const std::string& what) {
   if (v.kind != Value::Kind::Ref || !v.node || v.node->kind != NodeKind::Array) Bad(what + " is not an array");
-  if (v.node->lengths.size() != 1) Bad(what + " is not a one-dimensional array");
+  if (v.node->Rank() != 1) Bad(what + " is not a one-dimensional array");
   return v.node;
 }
 
@@ -482,7 +486,7 @@ mpz_class ReadBig(const Value& v, const std::string& what) {
   const Value& bits = Member(n, "_bits");
   if (bits.IsNull()) return mpz_class(sign);
   const Node* arr = ArrayNode(bits, what + "._bits");
-  if (arr->elementType.binaryType != BinaryType::Primitive) Bad(what + "._bits is not an array of numbers");
+  if (arr->ElementType().binaryType != BinaryType::Primitive) Bad(what + "._bits is not an array of numbers");
   std::vector<uint32_t> w;
   w.reserve(arr->elements.size());
   for (const Value& e : arr->elements) w.push_back(static_cast<uint32_t>(Integer(e, what + "._bits")));

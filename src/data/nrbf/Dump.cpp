@@ -59,7 +59,7 @@ std::string Dump(const Graph& g) {
       out += "string \"" + n->str + "\"\n";
     } else if (n->kind == NodeKind::Class) {
       out += "class " + n->cls->name + (n->cls->library.empty() ? "" : " [" + n->cls->library + "]") + "\n";
-      auto [lit, freshLayout] = layouts.emplace(n->cls.get(), seen[n]);
+      auto [lit, freshLayout] = layouts.emplace(n->cls, seen[n]);
       if (!freshLayout) out += "  (layout of #" + std::to_string(lit->second) + ")\n";
       for (size_t i = 0; i < n->members.size(); ++i) {
         out += "  " + n->cls->memberNames[i];
@@ -67,10 +67,10 @@ std::string Dump(const Graph& g) {
         out += " = " + valueText(n->members[i]) + "\n";
       }
     } else {
-      out += "array of " + (n->elementType.className.empty() ? std::string(PrimitiveName(n->elementType.primitive))
-                                                              : n->elementType.className) +
+      out += "array of " + (n->ElementType().className.empty() ? std::string(PrimitiveName(n->ElementType().primitive))
+                                                              : n->ElementType().className) +
              " [" + std::to_string(n->elements.size()) + "] record " + std::to_string(static_cast<int>(n->arrayRecord)) + " " +
-             TypeText(n->elementType) + "\n";
+             TypeText(n->ElementType()) + "\n";
       for (size_t i = 0; i < n->elements.size(); ++i) out += "  [" + std::to_string(i) + "] " + valueText(n->elements[i]) + "\n";
     }
   }

@@ -2,6 +2,7 @@
 #include "data/nrbf/Graph.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace nrbf {
@@ -49,6 +50,11 @@ double Primitive::AsDouble() const {
   return d;
 }
 
+uint64_t ClassInfo::NextSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 int ClassInfo::MemberIndex(std::string_view member) const {
   for (size_t i = 0; i < memberNames.size(); ++i)
     if (memberNames[i] == member) return static_cast<int>(i);
@@ -92,12 +98,18 @@ ValueList Graph::NewValues(size_t count) {
 }
 
 Node* Graph::NewClass(std::shared_ptr<const ClassInfo> cls) {
+  if (!cls) throw FormatError("class node without a layout");
+  return NewClass(Keep(std::move(cls)));
+}
+
+Node* Graph::NewClass(const ClassInfo* cls) {
   Node* n = NewNode();
   n->kind = NodeKind::Class;
   n->members = NewValues(cls->memberNames.size());
-  n->cls = std::move(cls);
+  n->cls = cls;
   return n;
 }
+
 
 Node* Graph::NewString(std::string s) {
   Node* n = NewNode();
@@ -107,11 +119,16 @@ Node* Graph::NewString(std::string s) {
 }
 
 Node* Graph::NewArray(ArrayRecord rec, MemberTypeInfo elementType, size_t length) {
+  ArrayInfo* info = NewArrayInfo();
+  info->elementType = std::move(elementType);
+  return NewArray(rec, info, length);
+}
+
+Node* Graph::NewArray(ArrayRecord rec, const ArrayInfo* info, size_t length) {
   Node* n = NewNode();
   n->kind = NodeKind::Array;
   n->arrayRecord = rec;
-  n->elementType = std::move(elementType);
-  n->lengths = {static_cast<int32_t>(length)};
+  n->array = info;
   n->elements = NewValues(length);
   return n;
 }

@@ -88,6 +88,10 @@ struct ClassInfo {
   std::vector<MemberTypeInfo> memberTypes;  // empty when the stream carried no types
   bool hasTypes = true;
   bool isValueType = false;  // written inline where it is used, never by reference
+  // Unique per layout ever made (copies aside), so caches keyed on a layout survive its address being reused.
+  uint64_t serial = NextSerial();
+
+  static uint64_t NextSerial();
 
   int MemberIndex(std::string_view member) const;
 };
@@ -118,35 +122,50 @@ enum class NodeKind : uint8_t { Class, Array, String };
 // Which array record carries an array.
 enum class ArrayRecord : uint8_t { SinglePrimitive, SingleObject, SingleString, Binary };
 
+// What only an array needs; kept apart so that the many class and string nodes stay small.
+struct ArrayInfo {
+  BinaryArrayType arrayType = BinaryArrayType::Single;
+  std::vector<int32_t> lengths;  // empty: one dimension as long as the elements
+  std::vector<int32_t> lowerBounds;
+  MemberTypeInfo elementType;
+};
+
 struct Node {
   NodeKind kind = NodeKind::Class;
+  ArrayRecord arrayRecord = ArrayRecord::SingleObject;
   int32_t id = 0;      // the object id read from the stream; 0 for a node built in memory
   uint32_t index = 0;  // position in its graph
 
-  // Class
-  std::shared_ptr<const ClassInfo> cls;
+  // Class; the layout outlives the graph or is kept by it
+  const ClassInfo* cls = nullptr;
   ValueList members;
 
-  // Array
-  ArrayRecord arrayRecord = ArrayRecord::SingleObject;
-  BinaryArrayType arrayType = BinaryArrayType::Single;
-  std::vector<int32_t> lengths;
-  std::vector<int32_t> lowerBounds;
-  MemberTypeInfo elementType;
+  // Array; the info is owned by the graph or outlives it
+  const ArrayInfo* array = nullptr;
   ValueList elements;
 
   // String
   std::string str;
 
   const Value* Member(std::string_view name) const;
+  const MemberTypeInfo& ElementType() const { return array->elementType; }
+  BinaryArrayType ArrayType() const { return array->arrayType; }
+  size_t Rank() const { return array->lengths.empty() ? 1 : array->lengths.size(); }
 };
 
 // Owns every node of one object graph; nodes never move, so plain pointers between them stay valid.
 class Graph {
  public:
+  // The graph keeps this layout alive.
   Node* NewClass(std::shared_ptr<const ClassInfo> cls);
+  // The layout must outlive the graph (or be kept by Keep).
+  Node* NewClass(const ClassInfo* cls);
+  const ClassInfo* Keep(std::shared_ptr<const ClassInfo> cls) { return kept_.emplace_back(std::move(cls)).get(); }
   Node* NewString(std::string s);
   Node* NewArray(ArrayRecord rec, MemberTypeInfo elementType, size_t length);
+  // An array whose info outlives the graph; its one dimension is its length.
+  Node* NewArray(ArrayRecord rec, const ArrayInfo* info, size_t length);
+  ArrayInfo* NewArrayInfo() { return &arrays_.emplace_back(); }
   Node* NewNode();
   size_t NodeCount() const { return count_; }
   // Null values for a node's members or elements, owned by the graph.
@@ -163,6 +182,8 @@ class Graph {
   std::vector<std::unique_ptr<Value[]>> valueBlocks_;
   size_t valuesLeft_ = 0;
   std::deque<std::string> texts_;
+  std::vector<std::shared_ptr<const ClassInfo>> kept_;
+  std::deque<ArrayInfo> arrays_;
 };
 
 }  // namespace nrbf

@@ -247,7 +247,7 @@ class Parser {
 
   Node* ReadClass(RecordType rt, int depth) {
     int32_t id = I32();
-    std::shared_ptr<const ClassInfo> cls;
+    const ClassInfo* cls;
     if (rt == RecordType::ClassWithId) {
       int32_t meta = I32();
       auto it = classes_.find(meta);
@@ -273,7 +273,7 @@ class Parser {
         if (it == libs_.end()) Fail("class " + info->name + " names library " + std::to_string(lib) + " that was not declared");
         info->library = it->second;
       }
-      cls = std::move(info);
+      cls = g_.Keep(std::move(info));
       if (!classes_.emplace(id, cls).second) Fail("class metadata id " + std::to_string(id) + " defined twice");
     }
     Spend(cls->memberNames.size());
@@ -335,17 +335,15 @@ class Parser {
       if (total > (b_.size() - pos_) / static_cast<size_t>(sz == 0 ? 1 : sz)) Fail("array is longer than the stream");
     }
     Spend(total);
-    Node* n = g_.NewNode();
-    n->kind = NodeKind::Array;
-    n->arrayRecord = rec;
-    n->arrayType = at;
-    n->lengths = std::move(lengths);
-    n->lowerBounds = std::move(lower);
-    n->elementType = std::move(et);
-    n->elements = g_.NewValues(total);
+    ArrayInfo* info = g_.NewArrayInfo();
+    info->arrayType = at;
+    info->lengths = std::move(lengths);
+    info->lowerBounds = std::move(lower);
+    info->elementType = std::move(et);
+    Node* n = g_.NewArray(rec, info, total);
     Register(id, n);
     if (prim) {
-      for (size_t i = 0; i < total; ++i) n->elements[i] = Value::Of(RawPrimitive(n->elementType.primitive));
+      for (size_t i = 0; i < total; ++i) n->elements[i] = Value::Of(RawPrimitive(info->elementType.primitive));
       return n;
     }
     for (size_t i = 0; i < total;) {
@@ -367,7 +365,7 @@ class Parser {
   size_t spent_ = 0;
   std::vector<Node*> byId_;
   std::vector<std::pair<int32_t, Node*>> ids_;
-  std::unordered_map<int32_t, std::shared_ptr<const ClassInfo>> classes_;
+  std::unordered_map<int32_t, const ClassInfo*> classes_;
   std::unordered_map<int32_t, std::string> libs_;
   std::vector<Pending> pending_;
 };

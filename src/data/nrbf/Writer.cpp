@@ -156,7 +156,8 @@ class Emitter {
   }
 
   void WriteArray(const Node* n, int32_t id, int depth) {
-    const MemberTypeInfo& et = n->elementType;
+    const MemberTypeInfo& et = n->ElementType();
+    const ArrayInfo& info = *n->array;
     switch (n->arrayRecord) {
       case ArrayRecord::SinglePrimitive:
         U8(static_cast<uint8_t>(RecordType::ArraySinglePrimitive));
@@ -175,15 +176,18 @@ class Emitter {
         if (et.binaryType == BinaryType::Class) EnsureLibrary(et.library);
         U8(static_cast<uint8_t>(RecordType::BinaryArray));
         I32(id);
-        U8(static_cast<uint8_t>(n->arrayType));
-        std::vector<int32_t> lengths = n->lengths;
-        if (lengths.empty()) lengths.push_back(static_cast<int32_t>(n->elements.size()));
-        I32(static_cast<int32_t>(lengths.size()));
-        for (int32_t l : lengths) I32(l);
-        if (n->arrayType == BinaryArrayType::SingleOffset || n->arrayType == BinaryArrayType::JaggedOffset ||
-            n->arrayType == BinaryArrayType::RectangularOffset) {
-          if (n->lowerBounds.size() != lengths.size()) throw FormatError("array lacks its lower bounds");
-          for (int32_t l : n->lowerBounds) I32(l);
+        U8(static_cast<uint8_t>(info.arrayType));
+        size_t rank = n->Rank();
+        I32(static_cast<int32_t>(rank));
+        if (info.lengths.empty()) {
+          I32(static_cast<int32_t>(n->elements.size()));
+        } else {
+          for (int32_t l : info.lengths) I32(l);
+        }
+        if (info.arrayType == BinaryArrayType::SingleOffset || info.arrayType == BinaryArrayType::JaggedOffset ||
+            info.arrayType == BinaryArrayType::RectangularOffset) {
+          if (info.lowerBounds.size() != rank) throw FormatError("array lacks its lower bounds");
+          for (int32_t l : info.lowerBounds) I32(l);
         }
         U8(static_cast<uint8_t>(et.binaryType));
         TypeInfo(et);
