@@ -7,8 +7,39 @@
 
 namespace nrbf {
 namespace {
-size_t BlockSize(size_t block) { return std::min<size_t>(size_t{16} << std::min<size_t>(block, 4), 256); }
+constexpr size_t kSizeClasses = 5;
+size_t SizeClass(size_t block) { return std::min<size_t>(block, kSizeClasses - 1); }
+size_t BlockSize(size_t block) { return size_t{16} << SizeClass(block); }
+constexpr size_t kValueBlock = 1024;  // under the allocator's mmap threshold, so blocks are reused, not mapped anew
+
+// Blocks of finished graphs, kept per thread up to a bound (about 1 MB) for the next graph.
+struct Spares {
+  static constexpr size_t kMaxPerClass = 16;
+  std::vector<std::unique_ptr<Node[]>> nodes[kSizeClasses];
+  std::vector<std::unique_ptr<Value[]>> values;
+};
+Spares& ThreadSpares() {
+  static thread_local Spares s;
+  return s;
+}
 }  // namespace
+
+Graph::~Graph() {
+  Spares& spare = ThreadSpares();
+  for (size_t b = 0; b < blocks_.size(); ++b) {
+    size_t size = BlockSize(b);
+    auto& pool = spare.nodes[SizeClass(b)];
+    if (pool.size() >= Spares::kMaxPerClass) continue;
+    size_t used = b + 1 == blocks_.size() ? size - blockLeft_ : size;
+    // Spare nodes are always as new, so that taking one needs no work.
+    for (size_t i = 0; i < used; ++i) blocks_[b][i] = Node{};
+    pool.push_back(std::move(blocks_[b]));
+  }
+  for (auto& block : valueBlocks_) {
+    if (spare.values.size() >= Spares::kMaxPerClass) break;
+    spare.values.push_back(std::move(block));
+  }
+}
 
 Primitive Primitive::Single(float v) {
   uint32_t b;
@@ -72,7 +103,13 @@ Node* Graph::NewNode() {
   if (blockLeft_ == 0) {
     // Blocks double up to a cap: small graphs stay small, large ones take few allocations.
     blockLeft_ = BlockSize(blocks_.size());
-    blocks_.push_back(std::make_unique<Node[]>(blockLeft_));
+    auto& pool = ThreadSpares().nodes[SizeClass(blocks_.size())];
+    if (pool.empty()) {
+      blocks_.push_back(std::make_unique<Node[]>(blockLeft_));
+    } else {
+      blocks_.push_back(std::move(pool.back()));
+      pool.pop_back();
+    }
   }
   Node* n = &blocks_.back()[0] + (BlockSize(blocks_.size() - 1) - blockLeft_);
   --blockLeft_;
@@ -82,18 +119,26 @@ Node* Graph::NewNode() {
 
 ValueList Graph::NewValues(size_t count) {
   if (count == 0) return {};
-  constexpr size_t kBlock = 1024;  // under the allocator's mmap threshold, so blocks are reused, not mapped anew
+  constexpr size_t kBlock = kValueBlock;
   if (count > kBlock / 4) {
     // Long arrays get their own block, so the shared one is not wasted.
-    valueBlocks_.insert(valueBlocks_.begin(), std::make_unique<Value[]>(count));
-    return {valueBlocks_.front().get(), count};
+    longValues_.push_back(std::make_unique<Value[]>(count));
+    return {longValues_.back().get(), count};
   }
   if (count > valuesLeft_) {
-    valueBlocks_.push_back(std::make_unique<Value[]>(kBlock));
+    auto& pool = ThreadSpares().values;
+    if (pool.empty()) {
+      valueBlocks_.push_back(std::make_unique<Value[]>(kBlock));
+    } else {
+      valueBlocks_.push_back(std::move(pool.back()));
+      pool.pop_back();
+    }
     valuesLeft_ = kBlock;
   }
   Value* first = valueBlocks_.back().get() + (kBlock - valuesLeft_);
   valuesLeft_ -= count;
+  // A spare block holds old values; every run starts out null.
+  std::fill_n(first, count, Value{});
   return {first, count};
 }
 

@@ -156,6 +156,12 @@ struct Node {
 // Owns every node of one object graph; nodes never move, so plain pointers between them stay valid.
 class Graph {
  public:
+  Graph() = default;
+  Graph(Graph&&) = default;
+  Graph& operator=(Graph&&) = default;
+  // Hands its blocks back to this thread's spares, so the next graph skips the allocator and fresh pages.
+  ~Graph();
+
   // The graph keeps this layout alive.
   Node* NewClass(std::shared_ptr<const ClassInfo> cls);
   // The layout must outlive the graph (or be kept by Keep).
@@ -179,7 +185,8 @@ class Graph {
   // Nodes in blocks that grow with the graph: few allocations, and nodes never move.
   std::vector<std::unique_ptr<Node[]>> blocks_;
   size_t count_ = 0, blockLeft_ = 0;
-  std::vector<std::unique_ptr<Value[]>> valueBlocks_;
+  std::vector<std::unique_ptr<Value[]>> valueBlocks_;  // all of one size
+  std::vector<std::unique_ptr<Value[]>> longValues_;   // one long array each
   size_t valuesLeft_ = 0;
   std::deque<std::string> texts_;
   std::vector<std::shared_ptr<const ClassInfo>> kept_;
