@@ -87,41 +87,44 @@ class NetDict {
     std::string key;
     V value{};
     bool used = false;
+    size_t hash = 0;
   };
 
   V* Find(std::string_view k) {
-    auto it = index_.find(k);
-    return it == index_.end() ? nullptr : &slots_[it->second].value;
+    size_t at = Locate(k, HashOf(k));
+    return at == kNone || !table_[at] ? nullptr : &slots_[table_[at] - 1].value;
   }
   const V* Find(std::string_view k) const {
-    auto it = index_.find(k);
-    return it == index_.end() ? nullptr : &slots_[it->second].value;
+    size_t at = Locate(k, HashOf(k));
+    return at == kNone || !table_[at] ? nullptr : &slots_[table_[at] - 1].value;
   }
-  bool Contains(std::string_view k) const { return index_.find(k) != index_.end(); }
+  bool Contains(std::string_view k) const { return Find(k) != nullptr; }
 
   // The indexer's set: replaces an existing value or adds the key.
   V& Set(std::string_view k, V v) {
-    auto it = index_.find(k);
+    size_t h = HashOf(k);
+    size_t at = Locate(k, h);
     ++version_;
-    if (it != index_.end()) {
-      slots_[it->second].value = std::move(v);
-      return slots_[it->second].value;
+    if (at != kNone && table_[at]) {
+      Entry& e = slots_[table_[at] - 1];
+      e.value = std::move(v);
+      return e.value;
     }
-    return Insert(std::string(k), std::move(v));
+    return Insert(std::string(k), h, std::move(v));
   }
 
   bool Remove(std::string_view k) {
-    auto it = index_.find(k);
-    if (it == index_.end()) return false;
-    size_t slot = it->second;
-    index_.erase(it);
+    size_t at = Locate(k, HashOf(k));
+    if (at == kNone || !table_[at]) return false;
+    size_t slot = table_[at] - 1;
+    Unlink(at);
     slots_[slot] = Entry{};
     free_.push_back(slot);
     ++version_;
     return true;
   }
 
-  size_t Count() const { return index_.size(); }
+  size_t Count() const { return count_; }
 
   // Calls f(key, value) in the order the dictionary enumerates (and writes) its pairs.
   template <class F>
@@ -145,16 +148,69 @@ class NetDict {
     if (hashSize < 0) throw std::invalid_argument("negative dictionary size");
     if (hashSize > 0 || !pairs.empty()) d.hashSize_ = HashPrime(hashSize);
     d.slots_.reserve(pairs.size());
+    d.Rehash(TableFor(pairs.size()));
     for (auto& [k, v] : pairs) {
-      if (d.index_.find(k) != d.index_.end()) throw std::invalid_argument("dictionary key \"" + k + "\" stored twice");
-      d.Insert(std::move(k), std::move(v));
+      size_t h = HashOf(k);
+      size_t at = d.Locate(k, h);
+      if (Occupied(d, at)) throw std::invalid_argument("dictionary key \"" + k + "\" stored twice");
+      d.Insert(std::move(k), h, std::move(v));
     }
     d.version_ = version;
     return d;
   }
 
  private:
-  V& Insert(std::string k, V v) {
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  static size_t HashOf(std::string_view k) { return std::hash<std::string_view>{}(k); }
+  static bool Occupied(const NetDict& d, size_t at) { return at != kNone && d.table_[at] != 0; }
+  // A power of two at least twice the count, so probe runs stay short.
+  static size_t TableFor(size_t count) {
+    size_t n = 8;
+    while (n < 2 * count + 2) n *= 2;
+    return n;
+  }
+
+  // The table position holding k, or the empty one where it would go; kNone while there is no table.
+  size_t Locate(std::string_view k, size_t h) const {
+    if (table_.empty()) return kNone;
+    size_t mask = table_.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+      uint32_t t = table_[i];
+      if (!t) return i;
+      const Entry& e = slots_[t - 1];
+      if (e.hash == h && e.key == k) return i;
+    }
+  }
+
+  void Rehash(size_t size) {
+    table_.assign(size, 0);
+    size_t mask = size - 1;
+    for (size_t s = 0; s < slots_.size(); ++s) {
+      if (!slots_[s].used) continue;
+      size_t i = slots_[s].hash & mask;
+      while (table_[i]) i = (i + 1) & mask;
+      table_[i] = static_cast<uint32_t>(s + 1);
+    }
+  }
+
+  // Empties a table position, shifting back the entries of its probe run that would otherwise be cut off.
+  void Unlink(size_t at) {
+    size_t mask = table_.size() - 1;
+    size_t i = at;
+    for (size_t j = (i + 1) & mask; table_[j]; j = (j + 1) & mask) {
+      size_t home = slots_[table_[j] - 1].hash & mask;
+      bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+      if (!stays) {
+        table_[i] = table_[j];
+        i = j;
+      }
+    }
+    table_[i] = 0;
+    --count_;
+  }
+
+  V& Insert(std::string k, size_t h, V v) {
+    if (2 * (count_ + 1) + 2 > table_.size()) Rehash(TableFor(count_ + 1));
     size_t slot;
     if (!free_.empty()) {
       slot = free_.back();
@@ -166,19 +222,26 @@ class NetDict {
         hashSize_ = ExpandHashPrime(hashSize_);
       }
       slot = slots_.size();
+      if (slot >= UINT32_MAX - 1) throw std::length_error("dictionary is too large");
       slots_.emplace_back();
     }
     Entry& e = slots_[slot];
     e.key = std::move(k);
     e.value = std::move(v);
     e.used = true;
-    index_.emplace(e.key, slot);
+    e.hash = h;
+    size_t mask = table_.size() - 1;
+    size_t i = h & mask;
+    while (table_[i]) i = (i + 1) & mask;
+    table_[i] = static_cast<uint32_t>(slot + 1);
+    ++count_;
     return e.value;
   }
 
   std::vector<Entry> slots_;
   std::vector<size_t> free_;
-  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index_;
+  std::vector<uint32_t> table_;  // slot + 1 by open addressing; 0 is empty
+  size_t count_ = 0;
   int32_t version_ = 0;
   int32_t hashSize_ = 0;
 };
