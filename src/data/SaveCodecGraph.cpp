@@ -1,6 +1,8 @@
 // Mapping between the game's records and object graphs in the standard layouts of the .NET collections
 // (List, Dictionary with its comparer and key-value pairs, nullable date-time, BigInteger).
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <unordered_map>
 
 #include "data/SaveCodec.h"
@@ -161,10 +163,16 @@ class Builder {
   explicit Builder(Graph& g) : g_(g) {}
 
   Value Str(const std::string& s) {
-    auto it = strings_.find(s);
-    if (it != strings_.end()) return Value::Ref(it->second);
+    // Equal texts share one string object; open addressing over the nodes made so far.
+    if (2 * (stringCount_ + 1) > strings_.size()) GrowStrings();
+    size_t h = std::hash<std::string_view>{}(s);
+    size_t mask = strings_.size() - 1;
+    size_t i = h & mask;
+    for (; strings_[i].node; i = (i + 1) & mask)
+      if (strings_[i].hash == h && strings_[i].node->str == s) return Value::Ref(strings_[i].node);
     Node* n = g_.NewString(s);
-    strings_.emplace(n->str, n);
+    strings_[i] = {h, n};
+    ++stringCount_;
     return Value::Ref(n);
   }
 
@@ -331,8 +339,25 @@ class Builder {
   }
 
  private:
+  struct Interned {
+    size_t hash = 0;
+    Node* node = nullptr;
+  };
+  void GrowStrings() {
+    std::vector<Interned> old(std::max<size_t>(64, strings_.size() * 2));
+    old.swap(strings_);
+    size_t mask = strings_.size() - 1;
+    for (const Interned& e : old) {
+      if (!e.node) continue;
+      size_t i = e.hash & mask;
+      while (strings_[i].node) i = (i + 1) & mask;
+      strings_[i] = e;
+    }
+  }
+
   Graph& g_;
-  std::unordered_map<std::string_view, Node*> strings_;
+  std::vector<Interned> strings_;
+  size_t stringCount_ = 0;
   std::unordered_map<const ListShape*, Node*> emptyArrays_;
   std::unordered_map<const void*, Node*> shared_;
   Node* comparer_ = nullptr;

@@ -32,7 +32,21 @@ Graph::~Graph() {
     if (pool.size() >= Spares::kMaxPerClass) continue;
     size_t used = b + 1 == blocks_.size() ? size - blockLeft_ : size;
     // Spare nodes are always as new, so that taking one needs no work.
-    for (size_t i = 0; i < used; ++i) blocks_[b][i] = Node{};
+    for (size_t i = 0; i < used; ++i) {
+      Node& n = blocks_[b][i];
+      n.kind = NodeKind::Class;
+      n.arrayRecord = ArrayRecord::SingleObject;
+      n.id = 0;
+      n.cls = nullptr;
+      n.members = {};
+      n.array = nullptr;
+      n.elements = {};
+      if (n.str.capacity() > 32) {
+        std::string().swap(n.str);
+      } else {
+        n.str.clear();
+      }
+    }
     pool.push_back(std::move(blocks_[b]));
   }
   for (auto& block : valueBlocks_) {

@@ -3,6 +3,7 @@
 // metadata reuse (only against the first layout of each class name), so that a graph it reads back re-encodes to the same bytes.
 #include "data/nrbf/Writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -245,7 +246,7 @@ class Emitter {
         Text(p.text ? *p.text : std::string("0"));
       } else {
         if (!p.text || p.text->empty()) throw FormatError("Char value without its text");
-        o_.insert(o_.end(), p.text->begin(), p.text->end());
+        Put(p.text->data(), p.text->size());
       }
       return;
     }
@@ -253,33 +254,47 @@ class Emitter {
     if (sz == 0) throw FormatError("primitive of type " + std::string(PrimitiveName(p.type)) + " cannot be written");
     // The bits are kept little-endian in the low bytes, as the stream wants them.
     static_assert(std::endian::native == std::endian::little);
-    size_t at = o_.size();
-    o_.resize(at + static_cast<size_t>(sz));
-    std::memcpy(o_.data() + at, &p.bits, static_cast<size_t>(sz));
+    Put(&p.bits, static_cast<size_t>(sz));
   }
 
-  void U8(uint8_t v) { o_.push_back(v); }
-  void I32(int32_t v) {
-    size_t at = o_.size();
-    o_.resize(at + 4);
-    std::memcpy(o_.data() + at, &v, 4);
+  // The output grows by doubling and is cut to length at the end; len_ is what has been written.
+  uint8_t* Room(size_t n) {
+    if (o_.size() - len_ < n) o_.resize(std::max(o_.size() * 2, len_ + n + 256));
+    return o_.data() + len_;
   }
+  void Put(const void* p, size_t n) {
+    std::memcpy(Room(n), p, n);
+    len_ += n;
+  }
+  void U8(uint8_t v) {
+    *Room(1) = v;
+    ++len_;
+  }
+  void I32(int32_t v) { Put(&v, 4); }
   void Text(const std::string& s) {
+    uint8_t* o = Room(5 + s.size());
+    size_t k = 0;
     uint32_t len = static_cast<uint32_t>(s.size());
     while (len >= 0x80) {
-      o_.push_back(static_cast<uint8_t>(len | 0x80));
+      o[k++] = static_cast<uint8_t>(len | 0x80);
       len >>= 7;
     }
-    o_.push_back(static_cast<uint8_t>(len));
-    o_.insert(o_.end(), s.begin(), s.end());
+    o[k++] = static_cast<uint8_t>(len);
+    std::memcpy(o + k, s.data(), s.size());
+    len_ += k + s.size();
   }
 
+ public:
+  void Finish() { o_.resize(len_); }
+
+ private:
   struct Layout {
     int32_t id;
     const std::vector<std::string>* names;
   };
 
   std::vector<uint8_t>& o_;
+  size_t len_ = 0;
   int32_t counter_ = 1;
   const void* prev_ = nullptr;
   int32_t prevId_ = 0;
@@ -295,8 +310,10 @@ class Emitter {
 
 void Write(const Graph& g, std::vector<uint8_t>& out) {
   out.clear();
-  out.reserve(g.NodeCount() * 24 + 256);
-  Emitter(out).Run(g);
+  out.resize(g.NodeCount() * 24 + 256);
+  Emitter e(out);
+  e.Run(g);
+  e.Finish();
 }
 
 std::vector<uint8_t> Write(const Graph& g) {
