@@ -121,6 +121,54 @@ class Parser {
     return it != ids_.end() && it->first == id ? it->second : nullptr;
   }
 
+  // Slots start out null, so a value only needs the fields that differ; writing them one by one also spares
+  // the copy of a whole value built on the stack.
+  static void SetRef(Value* slot, Node* n) {
+    slot->kind = Value::Kind::Ref;
+    slot->node = n;
+  }
+
+  void PrimitiveInto(PrimitiveType t, Value* slot) {
+    if (t == PrimitiveType::Decimal || t == PrimitiveType::Char) {
+      *slot = Value::Of(RawPrimitive(t));
+      return;
+    }
+    size_t sz = static_cast<size_t>(PrimitiveSize(t));
+    Need(sz);
+    const uint8_t* p = b_.data() + pos_;
+    uint64_t v = 0;
+    switch (sz) {
+      case 1: v = p[0]; break;
+      case 2: { uint16_t x; std::memcpy(&x, p, 2); v = x; break; }
+      case 4: { uint32_t x; std::memcpy(&x, p, 4); v = x; break; }
+      case 8: std::memcpy(&v, p, 8); break;
+      default: break;  // no bits on the wire
+    }
+    pos_ += sz;
+    slot->kind = Value::Kind::Prim;
+    slot->prim.type = t;
+    slot->prim.bits = v;
+    slot->prim.text = nullptr;
+  }
+
+  // Class layouts by the id of the record that brought them, like objects: a table for the usual ids.
+  const ClassInfo* FindClass(int32_t id) const {
+    if (id > 0 && static_cast<size_t>(id) < classById_.size()) return classById_[static_cast<size_t>(id)];
+    auto it = classes_.find(id);
+    return it == classes_.end() ? nullptr : it->second;
+  }
+  void AddClass(int32_t id, const ClassInfo* cls) {
+    const size_t limit = 4 * b_.size() + 64;
+    if (id > 0 && static_cast<size_t>(id) < limit) {
+      const auto at = static_cast<size_t>(id);
+      if (at >= classById_.size()) classById_.resize(std::max(at + 1, classById_.size() * 2), nullptr);
+      if (classById_[at]) Fail("class metadata id " + std::to_string(id) + " defined twice");
+      classById_[at] = cls;
+      return;
+    }
+    if (!classes_.emplace(id, cls).second) Fail("class metadata id " + std::to_string(id) + " defined twice");
+  }
+
   PrimitiveType PrimCode(bool allowString) {
     auto t = static_cast<PrimitiveType>(U8());
     if (!IsValuePrimitive(t) && !(allowString && t == PrimitiveType::String))
@@ -197,25 +245,25 @@ class Parser {
         case RecordType::ClassWithMembers:
         case RecordType::SystemClassWithMembersAndTypes:
         case RecordType::ClassWithMembersAndTypes:
-          *slot = Value::Ref(ReadClass(rt, depth));
+          SetRef(slot, ReadClass(rt, depth));
           return {};
         case RecordType::BinaryObjectString: {
           int32_t id = I32();
           Node* n = g_.NewString(Text());
           Register(id, n);
-          *slot = Value::Ref(n);
+          SetRef(slot, n);
           return {};
         }
         case RecordType::BinaryArray:
         case RecordType::ArraySinglePrimitive:
         case RecordType::ArraySingleObject:
         case RecordType::ArraySingleString:
-          *slot = Value::Ref(ReadArray(rt, depth));
+          SetRef(slot, ReadArray(rt, depth));
           return {};
         case RecordType::MemberPrimitiveTyped: {
           if (ctx == Context::Top) Fail("primitive value outside an object");
           PrimitiveType t = PrimCode(false);
-          *slot = Value::Of(RawPrimitive(t));
+          PrimitiveInto(t, slot);
           return {};
         }
         case RecordType::MemberReference: {
@@ -250,9 +298,8 @@ class Parser {
     const ClassInfo* cls;
     if (rt == RecordType::ClassWithId) {
       int32_t meta = I32();
-      auto it = classes_.find(meta);
-      if (it == classes_.end()) Fail("class metadata " + std::to_string(meta) + " is not defined before its use");
-      cls = it->second;
+      cls = FindClass(meta);
+      if (!cls) Fail("class metadata " + std::to_string(meta) + " is not defined before its use");
     } else {
       auto info = std::make_shared<ClassInfo>();
       info->name = Text();
@@ -274,7 +321,7 @@ class Parser {
         info->library = it->second;
       }
       cls = g_.Keep(std::move(info));
-      if (!classes_.emplace(id, cls).second) Fail("class metadata id " + std::to_string(id) + " defined twice");
+      AddClass(id, cls);
     }
     Spend(cls->memberNames.size());
     Node* n = g_.NewClass(cls);
@@ -282,7 +329,7 @@ class Parser {
     for (size_t i = 0; i < cls->memberNames.size(); ++i) {
       Value* slot = &n->members[i];
       if (cls->hasTypes && cls->memberTypes[i].binaryType == BinaryType::Primitive) {
-        *slot = Value::Of(RawPrimitive(cls->memberTypes[i].primitive));
+        PrimitiveInto(cls->memberTypes[i].primitive, slot);
       } else {
         ReadRecord(Context::Member, depth + 1, slot);
       }
@@ -343,7 +390,7 @@ class Parser {
     Node* n = g_.NewArray(rec, info, total);
     Register(id, n);
     if (prim) {
-      for (size_t i = 0; i < total; ++i) n->elements[i] = Value::Of(RawPrimitive(info->elementType.primitive));
+      for (size_t i = 0; i < total; ++i) PrimitiveInto(info->elementType.primitive, &n->elements[i]);
       return n;
     }
     for (size_t i = 0; i < total;) {
@@ -366,6 +413,7 @@ class Parser {
   std::vector<Node*> byId_;
   std::vector<std::pair<int32_t, Node*>> ids_;
   std::unordered_map<int32_t, const ClassInfo*> classes_;
+  std::vector<const ClassInfo*> classById_;
   std::unordered_map<int32_t, std::string> libs_;
   std::vector<Pending> pending_;
 };
