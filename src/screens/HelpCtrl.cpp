@@ -52,6 +52,7 @@ void HelpCtrl::Show(int idx) {
     const int n = static_cast<int>(_content.size());
     if (n > 0) contentIdx = ((contentIdx % n) + n) % n;
     isIgnoreCheckTouch = false;
+    PaintIllustrations();
     for (auto& [label, key] : _pageText)
         if (label) label->text = uifactory::Lines(Common::GetLocalText(key));
     PlaceStrip(contentIdx);
@@ -248,7 +249,21 @@ engine::Routine HelpCtrl::DecidePage(Vec2 endPos) {
     UpdateDots();
 }
 
+void HelpCtrl::PaintIllustrations() {
+    for (size_t i = 0; i < _illustration.size(); ++i) {
+        engine::Image* ill = _illustration[i];
+        if (!ill || ill->sprite) continue;
+        const art::Image pic = art::PaintHelpPage(static_cast<int>(i), kIllustrationWidth, kIllustrationHeight);
+        if (pic.Empty()) continue;
+        auto tex = engine::Texture::Create(pic.width, pic.height, engine::PixelFormat::RGBA32, pic.rgba.data());
+        ill->sprite = engine::Sprite::Create(tex);
+    }
+}
+
 void HelpCtrl::OnDisable() {
+    // The illustrations are a few megabytes each and the help is rarely open: paint them again on the next Show.
+    for (engine::Image* ill : _illustration)
+        if (ill) ill->sprite = nullptr;
     if (contentParentRt) engine::Tweens::StopAll(contentParentRt);
     StopAllRoutines();
     releaseRoutine_ = 0;
@@ -272,15 +287,11 @@ HelpCtrl* HelpCtrl::Build(engine::Object* parent) {
         engine::Object* page = uifactory::Node(help->contentParentRt, "page" + std::to_string(i),
                                                Place::Centre({0, 0}, {1080, 1400}));
         engine::Image* card = uifactory::Panel(page, "card", Place::Centre({0, 0}, {940, 1360}), Theme::kSurface);
-        const int w = 820, h = 760;
-        const art::Image pic = art::PaintHelpPage(i, w, h);
+        const int w = kIllustrationWidth, h = kIllustrationHeight;
         engine::Image* ill = uifactory::MakeImage(card->gameObject(), "illustration", Place::At(0.5f, 1, {0, -70 - h / 2}, {w, h}),
                                                   "", Theme::kWhiteText);
-        if (!pic.Empty()) {
-            auto tex = engine::Texture::Create(pic.width, pic.height, engine::PixelFormat::RGBA32, pic.rgba.data());
-            ill->sprite = engine::Sprite::Create(tex);
-        }
         ill->raycastTarget = false;
+        help->_illustration.push_back(ill);
         engine::Text* title = uifactory::Label(card->gameObject(), "title", Place::At(0.5f, 1, {0, -900}, {840, 90}), "",
                                                Theme::kFontHeading, Theme::kPrimaryDark, engine::TextAnchor::MiddleCenter,
                                                true);

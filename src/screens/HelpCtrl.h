@@ -18,7 +18,11 @@ public:
     static constexpr float kPageWidth = 1080;
 
     // Set in the scene.
+    static constexpr int kIllustrationWidth = 820;
+    static constexpr int kIllustrationHeight = 760;
     std::vector<engine::Object*> _content;
+    // Painted when the help opens and dropped when it closes.
+    std::vector<engine::Image*> _illustration;
     engine::Button* prevBtn = nullptr;
     engine::Button* nextBtn = nullptr;
     engine::Button* closeBtn = nullptr;
@@ -51,6 +55,7 @@ public:
 
 private:
     void SetUp();
+    void PaintIllustrations();
     void UpdateDots();
     void PlaceStrip(int page);
     void MoveToContent();

@@ -15,8 +15,8 @@ namespace picturethumbs {
 inline constexpr int kThumbSize = 256;
 // Thumbnails loaded at most in one frame, so that a fast scroll never stalls a frame for long.
 inline constexpr int kLoadsPerFrame = 2;
-// Textures kept; the least recently used go first.
-inline constexpr size_t kCacheLimit = 96;
+// Textures kept (a quarter megabyte each): a few screens of the lists; the least recently used go first.
+inline constexpr size_t kCacheLimit = 48;
 
 // The cached thumbnail of picture num, or null when not loaded yet.
 std::shared_ptr<engine::Sprite> Cached(int num);

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -287,6 +290,10 @@ void World::DoSceneChange() {
         BuildScope scope;
         Guard("Scene build", [&] { b->second(*active_); });
     }
+#if defined(__GLIBC__)
+    // The old scene and the new one's scratch buffers leave free pages inside the heap; hand them back to the system.
+    malloc_trim(0);
+#endif
     if (pendingAsync_ && pendingAsyncName_ == name) {
         pendingAsync_->progress = 1.f;
         pendingAsync_->isDone = true;

@@ -15,6 +15,9 @@ namespace {
 
 constexpr size_t kTextureCacheSize = 600;
 constexpr size_t kMeasureCacheSize = 4000;
+// Texts still on screen are held by their labels; the cache only keeps recently dropped ones for reuse, so a byte
+// budget stops long body texts from piling up megabytes nobody shows.
+constexpr size_t kTextureCacheBytes = 4u << 20;
 
 bool IsMark(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
@@ -91,33 +94,49 @@ std::string Key(const std::string& text, const TextSettings& s) {
 template <class V>
 class Lru {
 public:
-    explicit Lru(size_t cap) : cap_(cap) {}
+    explicit Lru(size_t cap, size_t byteCap = 0) : cap_(cap), byteCap_(byteCap) {}
     V* Get(const std::string& k) {
         auto it = map_.find(k);
         if (it == map_.end()) return nullptr;
-        order_.splice(order_.begin(), order_, it->second.second);
-        return &it->second.first;
+        order_.splice(order_.begin(), order_, it->second.at);
+        return &it->second.value;
     }
-    void Put(const std::string& k, V v) {
-        if (auto* e = Get(k)) { *e = std::move(v); return; }
+    // bytes: the entry's weight against the byte budget (0 when the cache has none).
+    void Put(const std::string& k, V v, size_t bytes = 0) {
+        if (auto it = map_.find(k); it != map_.end()) {
+            bytes_ -= it->second.bytes;
+            map_.erase(it);
+            order_.remove(k);
+        }
         order_.push_front(k);
-        map_.emplace(k, std::make_pair(std::move(v), order_.begin()));
-        while (map_.size() > cap_) {
-            map_.erase(order_.back());
+        map_.emplace(k, Entry{std::move(v), order_.begin(), bytes});
+        bytes_ += bytes;
+        // The newest entry always stays, however large.
+        while (map_.size() > cap_ || (byteCap_ && bytes_ > byteCap_ && map_.size() > 1)) {
+            auto last = map_.find(order_.back());
+            bytes_ -= last->second.bytes;
+            map_.erase(last);
             order_.pop_back();
         }
     }
-    void Clear() { map_.clear(); order_.clear(); }
+    void Clear() { map_.clear(); order_.clear(); bytes_ = 0; }
     size_t Size() const { return map_.size(); }
 
 private:
+    struct Entry {
+        V value;
+        std::list<std::string>::iterator at;
+        size_t bytes;
+    };
     size_t cap_;
+    size_t byteCap_;
+    size_t bytes_ = 0;
     std::list<std::string> order_;
-    std::unordered_map<std::string, std::pair<V, std::list<std::string>::iterator>> map_;
+    std::unordered_map<std::string, Entry> map_;
 };
 
 Lru<std::shared_ptr<Texture>>& TextureCache() {
-    static auto* c = new Lru<std::shared_ptr<Texture>>(kTextureCacheSize);
+    static auto* c = new Lru<std::shared_ptr<Texture>>(kTextureCacheSize, kTextureCacheBytes);
     return *c;
 }
 Lru<std::pair<int, int>>& MeasureCache() {
@@ -403,7 +422,7 @@ std::shared_ptr<Texture> TextLayout::Render(const std::string& text, const TextS
     }
     tex->Apply();
     tex->name = "text";
-    TextureCache().Put(k, tex);
+    TextureCache().Put(k, tex, tex->pixels().size());
     return tex;
 }
 
