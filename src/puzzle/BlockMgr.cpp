@@ -71,7 +71,9 @@ void BlockMgr::Init(int count) {
 
     divCount = board::DivCountOf(blockCount);
     stageNum = rank ? GetRandomStageNum() : boardenv::StageNum();
+    texture.reset();  // the old picture's megabytes go before the new one is painted
     texture = LoadPicture(stageNum);
+    textureNum = stageNum;
     const int texW = texture ? texture->width() : 0;
     const int texH = texture ? texture->height() : 0;
 
@@ -155,7 +157,11 @@ void BlockMgr::SetBlocks() {
         engine::Log::Error("SetBlocks Error -> the board has no templates");
         return;
     }
-    texture = LoadPicture(stageNum);
+    if (!texture || textureNum != stageNum) {
+        texture.reset();
+        texture = LoadPicture(stageNum);
+        textureNum = stageNum;
+    }
     const int texH = texture ? texture->height() : 0;
     const int n = divCount;
 

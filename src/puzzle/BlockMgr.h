@@ -63,6 +63,8 @@ public:
 
     // The texture of the picture on the board (kept while pieces show parts of it).
     std::shared_ptr<engine::Texture> texture;
+    // The stage the texture was loaded for: dealing right after Init reuses it instead of painting it again.
+    int textureNum = -1;
 
     // --- Links and the block sound --------------------------------------------------------------
     bool isNeedFixSound = false;
