@@ -13,19 +13,25 @@ size_t BlockSize(size_t block) { return size_t{16} << SizeClass(block); }
 constexpr size_t kValueBlock = 1024;  // under the allocator's mmap threshold, so blocks are reused, not mapped anew
 
 // Blocks of finished graphs, kept per thread up to a bound (about 1 MB) for the next graph.
+// A graph that outlives its thread's spares (one destroyed at exit) frees its blocks as usual.
+thread_local bool sparesGone = false;
 struct Spares {
   static constexpr size_t kMaxPerClass = 16;
   std::vector<std::unique_ptr<Node[]>> nodes[kSizeClasses];
   std::vector<std::unique_ptr<Value[]>> values;
+  ~Spares() { sparesGone = true; }
 };
-Spares& ThreadSpares() {
+Spares* ThreadSpares() {
+  if (sparesGone) return nullptr;
   static thread_local Spares s;
-  return s;
+  return &s;
 }
 }  // namespace
 
 Graph::~Graph() {
-  Spares& spare = ThreadSpares();
+  Spares* spares = ThreadSpares();
+  if (!spares) return;
+  Spares& spare = *spares;
   for (size_t b = 0; b < blocks_.size(); ++b) {
     size_t size = BlockSize(b);
     auto& pool = spare.nodes[SizeClass(b)];
@@ -117,10 +123,11 @@ Node* Graph::NewNode() {
   if (blockLeft_ == 0) {
     // Blocks double up to a cap: small graphs stay small, large ones take few allocations.
     blockLeft_ = BlockSize(blocks_.size());
-    auto& pool = ThreadSpares().nodes[SizeClass(blocks_.size())];
-    if (pool.empty()) {
+    Spares* spares = ThreadSpares();
+    if (!spares || spares->nodes[SizeClass(blocks_.size())].empty()) {
       blocks_.push_back(std::make_unique<Node[]>(blockLeft_));
     } else {
+      auto& pool = spares->nodes[SizeClass(blocks_.size())];
       blocks_.push_back(std::move(pool.back()));
       pool.pop_back();
     }
@@ -140,12 +147,12 @@ ValueList Graph::NewValues(size_t count) {
     return {longValues_.back().get(), count};
   }
   if (count > valuesLeft_) {
-    auto& pool = ThreadSpares().values;
-    if (pool.empty()) {
+    Spares* spares = ThreadSpares();
+    if (!spares || spares->values.empty()) {
       valueBlocks_.push_back(std::make_unique<Value[]>(kBlock));
     } else {
-      valueBlocks_.push_back(std::move(pool.back()));
-      pool.pop_back();
+      valueBlocks_.push_back(std::move(spares->values.back()));
+      spares->values.pop_back();
     }
     valuesLeft_ = kBlock;
   }
