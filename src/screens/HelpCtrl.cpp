@@ -140,6 +140,7 @@ void HelpCtrl::MoveToContent() {
     const Vec2 to{-kPageWidth * static_cast<float>(contentIdx), 0};
     const float d = Vec2::Distance(from, to);
     engine::Tweens::StopAll(contentParentRt);
+    PaintIllustrations();
     engine::TweenArgs args;
     args.time = d / 4000.f;
     args.ease = engine::Ease::EaseOutCubic;
@@ -250,10 +251,21 @@ engine::Routine HelpCtrl::DecidePage(Vec2 endPos) {
 }
 
 void HelpCtrl::PaintIllustrations() {
-    for (size_t i = 0; i < _illustration.size(); ++i) {
-        engine::Image* ill = _illustration[i];
-        if (!ill || ill->sprite) continue;
-        const art::Image pic = art::PaintHelpPage(static_cast<int>(i), kIllustrationWidth, kIllustrationHeight);
+    // Only the page in view and the two a turn or a drag reaches hold their pixels; a page passed in a wrapping turn
+    // shows its card without the illustration for that moment.
+    const int n = static_cast<int>(_illustration.size());
+    for (int i = 0; i < n; ++i) {
+        engine::Image* ill = _illustration[static_cast<size_t>(i)];
+        if (!ill) continue;
+        const int ahead = ((i - contentIdx) % n + n) % n;
+        if (ahead > 1 && ahead < n - 1) {
+            ill->sprite = nullptr;
+            ill->color.a = 0;
+            continue;
+        }
+        ill->color.a = 1;
+        if (ill->sprite) continue;
+        const art::Image pic = art::PaintHelpPage(i, kIllustrationWidth, kIllustrationHeight);
         if (pic.Empty()) continue;
         auto tex = engine::Texture::Create(pic.width, pic.height, engine::PixelFormat::RGBA32, pic.rgba.data());
         ill->sprite = engine::Sprite::Create(tex);
