@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-constexpr size_t kOpenSizesPerFace = 12;
+// Each open size is a FreeType face of its own (tens to hundreds of kilobytes, more for the CJK faces); sizes
+// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough.
+constexpr size_t kOpenSizesPerFace = 4;
 
 bool IsHan(char32_t cp) {
     return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
