@@ -265,7 +265,9 @@ void HelpCtrl::PaintIllustrations() {
         }
         ill->color.a = 1;
         if (ill->sprite) continue;
-        const art::Image pic = art::PaintHelpPage(i, kIllustrationWidth, kIllustrationHeight);
+        // Painted at three quarters of the frame and drawn scaled up: the drawings are soft shapes, and the pages
+        // in view are the help's largest pixels.
+        const art::Image pic = art::PaintHelpPage(i, kIllustrationWidth * 3 / 4, kIllustrationHeight * 3 / 4);
         if (pic.Empty()) continue;
         auto tex = engine::Texture::Create(pic.width, pic.height, engine::PixelFormat::RGBA32, pic.rgba.data());
         ill->sprite = engine::Sprite::Create(tex);
