@@ -16,6 +16,7 @@
 #include "ui/BackKeyLockerCtrl.h"
 #include "ui/CloseBtnCtrl.h"
 #include "ui/PopupMgr.h"
+#include "ui/PopupSlide.h"
 
 using namespace engine;
 using uifactory::Place;
@@ -55,23 +56,14 @@ void MoreGamePopupCtrl::OnEnable() {
         isInit = true;
     }
     isHide = false;
-    if (darkPanel) {
-        if (panelAlpha_ < 0) panelAlpha_ = darkPanel->color.a;
-        Tweens::StopAll(darkPanel->gameObject());
-        AlphaTween(darkPanel, 0.f, panelAlpha_, {.time = 0.5f, .ease = Ease::Linear});
-    }
-    if (frameRt) Common::MoveFromRight(frameRt, 0.5f, 0, 0, Ease::EaseInOutBack);
-    StartRoutine(ReleaseLocker());
+    if (darkPanel && panelAlpha_ < 0) panelAlpha_ = darkPanel->color.a;
+    popupslide::Enter(frameRt, darkPanel, panelAlpha_);
+    StartRoutine(popupslide::SetActiveAfter(backkeyLocker, false));
 }
 
 void MoreGamePopupCtrl::OnDisable() {
     isHide = true;
     StopAllRoutines();
-}
-
-Routine MoreGamePopupCtrl::ReleaseLocker() {
-    co_await Seconds(0.5);
-    if (backkeyLocker) backkeyLocker->SetActive(false);
 }
 
 void MoreGamePopupCtrl::OnCancel() {
@@ -92,17 +84,8 @@ void MoreGamePopupCtrl::OnConfirm() {
 void MoreGamePopupCtrl::Hide() {
     if (isHide) return;
     isHide = true;
-    if (frameRt) Common::MoveToLeft(frameRt, 0.5f, 0, 0);
-    if (darkPanel) {
-        Tweens::StopAll(darkPanel->gameObject());
-        AlphaTween(darkPanel, 0.f, {.time = 0.5f, .ease = Ease::Linear});
-    }
-    StartRoutine(DeactivateLater());
-}
-
-Routine MoreGamePopupCtrl::DeactivateLater() {
-    co_await Seconds(0.5);
-    gameObject()->SetActive(false);
+    popupslide::Exit(frameRt, darkPanel);
+    StartRoutine(popupslide::SetActiveAfter(gameObject(), false));
 }
 
 MoreGamePopupCtrl* MoreGamePopupCtrl::Build(Object* parent) {

@@ -43,7 +43,5 @@ public:
 private:
     void OnCancel();
     void OnConfirm();
-    engine::Routine ReleaseLocker();
-    engine::Routine DeactivateLater();
     float panelAlpha_ = -1;  // the dark panel's full alpha, read once
 };

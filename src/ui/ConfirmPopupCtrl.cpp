@@ -7,18 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/PopupSlide.h"
 
 using namespace engine;
-
-namespace {
-void FadePanel(Image* panel, float to) {
-    if (!panel) return;
-    float from = panel->color.a;
-    Tweens::StopAll(panel->gameObject());
-    Tweens::Float(panel->gameObject(), from, to, {.time = 0.5f, .ease = Ease::Linear},
-                  [panel](float a) { panel->SetAlpha(a); });
-}
-}  // namespace
 
 bool ConfirmPopupCtrl::IsSingleButton() const { return confirmBtn && !confirmBtn->gameObject()->ActiveSelf(); }
 
@@ -54,22 +45,13 @@ void ConfirmPopupCtrl::OnEnable() {
         isInit = true;
     }
     isHide = false;
-    if (darkPanel) {
-        darkPanel->SetAlpha(0);
-        FadePanel(darkPanel, 1);
-    }
-    if (frameRt) Common::MoveFromRight(frameRt, 0.5f, 0, 0, Ease::EaseInOutBack);
-    StartRoutine(ReleaseLocker());
+    popupslide::Enter(frameRt, darkPanel, 1);
+    StartRoutine(popupslide::SetActiveAfter(backkeyLocker, false));
 }
 
 void ConfirmPopupCtrl::OnDisable() {
     isHide = true;
     StopAllRoutines();
-}
-
-Routine ConfirmPopupCtrl::ReleaseLocker() {
-    co_await Seconds(0.5);
-    if (backkeyLocker) backkeyLocker->SetActive(false);
 }
 
 void ConfirmPopupCtrl::OnCancel() {
@@ -92,14 +74,8 @@ void ConfirmPopupCtrl::OnConfirm() {
 void ConfirmPopupCtrl::Hide() {
     if (isHide) return;
     isHide = true;
-    if (frameRt) Common::MoveToLeft(frameRt, 0.5f, 0, 0);
-    FadePanel(darkPanel, 0);
-    StartRoutine(DeactivateLater());
-}
-
-Routine ConfirmPopupCtrl::DeactivateLater() {
-    co_await Seconds(0.5);
-    gameObject()->SetActive(false);
+    popupslide::Exit(frameRt, darkPanel);
+    StartRoutine(popupslide::SetActiveAfter(gameObject(), false));
 }
 
 Routine ShowConfirmPopupWhenFree(ConfirmPopupCtrl* popup, std::string content, std::string yes, std::string no,

@@ -40,8 +40,6 @@ public:
 private:
     void OnCancel();
     void OnConfirm();
-    engine::Routine ReleaseLocker();
-    engine::Routine DeactivateLater();
 };
 
 // A waiting form of Show: waits until the popup is inactive, then shows it (a request is never lost).

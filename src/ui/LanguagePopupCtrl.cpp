@@ -15,6 +15,7 @@
 #include "ui/ChoiceBtnCtrl.h"
 #include "ui/LocalLabels.h"
 #include "ui/PopupMgr.h"
+#include "ui/PopupSlide.h"
 
 using namespace engine;
 
@@ -61,23 +62,14 @@ void LanguagePopupCtrl::OnEnable() {
     isHide = false;
     ChoiceLanguage(DataMgr::instance ? DataMgr::instance->Language() : SystemLanguage::English);
     ScrollTo(choiceLanguage);
-    if (darkPanel) {
-        if (panelAlpha_ < 0) panelAlpha_ = darkPanel->color.a;
-        Tweens::StopAll(darkPanel->gameObject());
-        AlphaTween(darkPanel, 0.f, panelAlpha_, {.time = 0.5f, .ease = Ease::Linear});
-    }
-    if (frameRt) Common::MoveFromRight(frameRt, 0.5f, 0, 0, Ease::EaseInOutBack);
-    (void)StartRoutine(ReleaseLocker());
+    if (darkPanel && panelAlpha_ < 0) panelAlpha_ = darkPanel->color.a;
+    popupslide::Enter(frameRt, darkPanel, panelAlpha_);
+    StartRoutine(popupslide::SetActiveAfter(backkeyLocker, false));
 }
 
 void LanguagePopupCtrl::OnDisable() {
     isHide = true;
     StopAllRoutines();
-}
-
-Routine LanguagePopupCtrl::ReleaseLocker() {
-    co_await Seconds(0.5);
-    if (backkeyLocker) backkeyLocker->SetActive(false);
 }
 
 void LanguagePopupCtrl::ChoiceLanguage(SystemLanguage language) {
@@ -103,17 +95,8 @@ void LanguagePopupCtrl::ScrollTo(SystemLanguage language) {
 void LanguagePopupCtrl::Hide() {
     if (isHide) return;
     isHide = true;
-    if (frameRt) Common::MoveToLeft(frameRt, 0.5f, 0, 0);
-    if (darkPanel) {
-        Tweens::StopAll(darkPanel->gameObject());
-        AlphaTween(darkPanel, 0.f, {.time = 0.5f, .ease = Ease::Linear});
-    }
-    (void)StartRoutine(DeactivateLater());
-}
-
-Routine LanguagePopupCtrl::DeactivateLater() {
-    co_await Seconds(0.5);
-    gameObject()->SetActive(false);
+    popupslide::Exit(frameRt, darkPanel);
+    StartRoutine(popupslide::SetActiveAfter(gameObject(), false));
 }
 
 void LanguagePopupCtrl::SetLanguege() {

@@ -49,7 +49,5 @@ public:
     void OnDisable() override;
 
 private:
-    engine::Routine ReleaseLocker();
-    engine::Routine DeactivateLater();
     float panelAlpha_ = -1;
 };
