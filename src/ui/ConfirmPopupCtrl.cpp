@@ -45,7 +45,9 @@ void ConfirmPopupCtrl::OnEnable() {
         isInit = true;
     }
     isHide = false;
-    popupslide::Enter(frameRt, darkPanel, 1);
+    // The panel darkens to the alpha it was given in the scene.
+    if (darkPanel && panelAlpha_ < 0) panelAlpha_ = darkPanel->color.a;
+    popupslide::Enter(frameRt, darkPanel, panelAlpha_);
     StartRoutine(popupslide::SetActiveAfter(backkeyLocker, false));
 }
 

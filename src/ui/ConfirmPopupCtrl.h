@@ -38,6 +38,7 @@ public:
     void OnDisable() override;
 
 private:
+    float panelAlpha_ = -1;  // the dark panel's full alpha, read at the first showing
     void OnCancel();
     void OnConfirm();
 };

@@ -286,3 +286,21 @@ TEST_F(PopupTest, PressHoldTapAndSlideOff) {
     EXPECT_EQ(std::count(ev.begin(), ev.end(), "long"), 0);
     EXPECT_EQ(ev.front(), "down");
 }
+
+// Regression: the confirmation popup's panel went fully opaque instead of to the alpha the scene gave it.
+TEST_F(PopupTest, TheDarkPanelFadesInToItsOwnAlphaAndOutToNothing) {
+    s.a->Show("q", "yes", "no", nullptr);
+    harness->Frames(1);
+    EXPECT_LT(s.a->darkPanel->color.a, 0.6f);
+    harness->Seconds(0.6);
+    EXPECT_NEAR(s.a->darkPanel->color.a, 0.6f, 1e-4);
+    s.a->Hide();
+    harness->Seconds(0.45);
+    EXPECT_NEAR(s.a->darkPanel->color.a, 0.f, 0.1f);
+    s.a->Show("again", "yes", "no", nullptr);  // dropped: still active while sliding out
+    harness->Seconds(0.2);
+    EXPECT_FALSE(s.a->gameObject()->ActiveSelf());
+    s.a->Show("again", "yes", "no", nullptr);
+    harness->Seconds(0.6);
+    EXPECT_NEAR(s.a->darkPanel->color.a, 0.6f, 1e-4) << "the second showing darkens as far as the first";
+}
