@@ -12,6 +12,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth sox libsox-fmt-all
   mono-mcs mono-runtime libmono-system-numerics4.0-cil
+  postgresql redis-server libpqxx-dev libhiredis-dev libboost-dev wrk
 )
 
 missing=()
