@@ -7,6 +7,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <limits>
 
 #include "server/Log.h"
 
@@ -30,7 +31,8 @@ private:
     void ReadHeader() {
         parser_.emplace();
         parser_->header_limit(16 * 1024);
-        parser_->body_limit(owner_.options_.defaultBodyLimit);
+        // The route's limit is set once the target is known; until then a length alone must not fail the header.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         stream_.expires_after(std::chrono::seconds(owner_.options_.idleTimeoutSeconds));
         http::async_read_header(stream_, buffer_, *parser_,
                                 beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
@@ -107,6 +109,7 @@ private:
         if (ec == http::error::end_of_stream || ec == net::error::eof || ec == beast::error::timeout ||
             ec == net::error::operation_aborted || ec == net::error::connection_reset)
             return Close();
+        if (ec == http::error::body_limit) return Refuse(413, "body_too_large", "the body is too large");
         if (ec == http::error::header_limit) return Refuse(431, "header_too_large", "the header is too large");
         if (ec.category() == http::make_error_code(http::error::bad_target).category() && parser_ && !responded_) {
             responded_ = true;

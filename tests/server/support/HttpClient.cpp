@@ -69,9 +69,10 @@ Reply HttpClient::Send(http::verb method, const std::string& target, const std::
 
 std::string HttpClient::Raw(const std::string& bytes) {
     Connect();
-    net::write(stream_->socket(), net::buffer(bytes));
     std::string out;
     beast::error_code ec;
+    // The server may answer and close before it has read everything (a refused header); the answer still counts.
+    net::write(stream_->socket(), net::buffer(bytes), ec);
     char chunk[4096];
     for (;;) {
         stream_->expires_after(std::chrono::seconds(10));
