@@ -2,6 +2,7 @@
 // current version is refused with 412 and that version, never applied over a newer one.
 #include "server/cloud/Cloud.h"
 
+#include <cctype>
 #include <optional>
 #include <pqxx/pqxx>
 
@@ -13,8 +14,8 @@ namespace {
 
 std::string KeyOf(const Request& req) {
     const std::string& key = req.params.at(0);
-    if (!Validate::IsToken(key, 128))
-        throw HttpError(400, "invalid_key", "a cloud key is 1 to 128 letters, digits or . _ - :");
+    if (!Validate::IsToken(key, 128) || !std::isalnum(static_cast<unsigned char>(key[0])))
+        throw HttpError(400, "invalid_key", "a cloud key is a letter or digit then up to 127 letters, digits or . _ - :");
     return key;
 }
 
