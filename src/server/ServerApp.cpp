@@ -3,6 +3,7 @@
 #include "server/ServerApp.h"
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <pqxx/pqxx>
 
@@ -97,6 +98,9 @@ void ServerApp::AddRoutes() {
 }
 
 uint16_t ServerApp::Start() {
+    // hiredis writes to its socket with write(): a Redis gone away must be an error to handle, not a signal that
+    // ends the process.
+    std::signal(SIGPIPE, SIG_IGN);
     Migration::ApplyAll(*pg_);
     HttpServer::Options o;
     o.host = ctx_.config.ListenHost();
