@@ -10,7 +10,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CC_FLAGS)
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-asan fuzz bench clean
+.PHONY: deps build run test test-asan fuzz bench clean server-run
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +33,10 @@ fuzz: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# The online service on 127.0.0.1:$${BRINDLE_SERVER_PORT:-8787} with a scratch PostgreSQL and Redis under $(BUILD)/.
+server-run: build
+	@bash scripts/server-run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

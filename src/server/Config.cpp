@@ -98,6 +98,7 @@ const std::vector<Field>& Fields() {
         ListField("verifiedBoards", &Config::verifiedBoards),
         BoolField("acceptUnverifiedScores", &Config::acceptUnverifiedScores),
         BoolField("testMode", &Config::testMode),
+        BoolField("trustForwardedFor", &Config::trustForwardedFor),
         IntField("ioThreads", &Config::ioThreads, 1, 256),
         IntField("workerThreads", &Config::workerThreads, 1, 1024),
         IntField("postgresPoolSize", &Config::postgresPoolSize, 1, 1024),

@@ -20,6 +20,8 @@ struct Config {
     std::vector<std::string> verifiedBoards = {"COMPETITION"};
     bool acceptUnverifiedScores = false;
     bool testMode = false;
+    // Take the client's address from the last X-Forwarded-For entry (only behind a proxy that sets it).
+    bool trustForwardedFor = false;
 
     int ioThreads = 2;
     int workerThreads = 8;

@@ -128,6 +128,13 @@ Response ServerApp::Dispatch(const RawRequest& raw, const std::string& remoteAdd
         Request req;
         req.raw = &raw;
         req.remoteAddress = remoteAddress;
+        if (ctx_.config.trustForwardedFor) {
+            std::string forwarded = req.Header("X-Forwarded-For");
+            std::string last = forwarded.substr(forwarded.rfind(',') == std::string::npos ? 0 : forwarded.rfind(',') + 1);
+            last.erase(0, last.find_first_not_of(' '));
+            last.erase(last.find_last_not_of(' ') + 1);
+            if (!last.empty() && last.size() <= 64) req.remoteAddress = last;
+        }
         if (!Router::SplitTarget(std::string(raw.target()), req.path, req.query))
             throw HttpError(400, "bad_request", "the request target is not well encoded");
         auto match = router_.Find(raw.method(), req.path, req.params);
@@ -142,18 +149,18 @@ Response ServerApp::Dispatch(const RawRequest& raw, const std::string& remoteAdd
                 throw HttpError(401, "unauthorized", "an admin token is required");
             if (!auth_->IsAdmin(req)) throw HttpError(403, "forbidden", "this needs the admin token");
         }
-        if (route.limit == Limit::SignIn) limiter_->Check(remoteAddress, ctx_.config.rateLimitSignInPerAddress, 0, 0, "signin");
+        if (route.limit == Limit::SignIn) limiter_->Check(req.remoteAddress, ctx_.config.rateLimitSignInPerAddress, 0, 0, "signin");
         if (route.access == Access::Player) {
             try {
                 req.playerId = auth_->Authenticate(req);
             } catch (const HttpError&) {
                 // Failed sign-ins count against the address, so that guessing tokens is slow.
-                limiter_->Check(remoteAddress, ctx_.config.rateLimitPerAddress, 0, 0, "api");
+                limiter_->Check(req.remoteAddress, ctx_.config.rateLimitPerAddress, 0, 0, "api");
                 throw;
             }
         }
         if (route.limit == Limit::Normal)
-            limiter_->Check(remoteAddress, ctx_.config.rateLimitPerAddress, req.playerId, ctx_.config.rateLimitPerPlayer, "api");
+            limiter_->Check(req.remoteAddress, ctx_.config.rateLimitPerAddress, req.playerId, ctx_.config.rateLimitPerPlayer, "api");
         answer = route.handler(req);
     } catch (const HttpError& e) {
         answer = Response::Error(e.status, e.code, e.what(), e.extra);

@@ -44,5 +44,19 @@ TEST_F(RateLimitTest, SignInsAndBadTokensCountAgainstTheAddress) {
     EXPECT_EQ(Client().Get("/healthz").status, 200u) << "health checks are never limited";
 }
 
+TEST_F(RateLimitTest, BehindATrustedProxyEachClientAddressHasItsOwnCount) {
+    auto config = TestConfig();
+    config.rateLimitSignInPerAddress = 2;
+    config.trustForwardedFor = true;
+    StartServer(config);
+    auto signIn = [&](const std::string& device, const std::string& forwarded) {
+        return Client().Post("/v1/auth/device", {{"deviceId", device}, {"name", "A"}}, "", {{"X-Forwarded-For", forwarded}}).status;
+    };
+    EXPECT_EQ(signIn("device-fwd-001", "203.0.113.9, 198.51.100.1"), 200u);
+    EXPECT_EQ(signIn("device-fwd-002", "198.51.100.1"), 200u);
+    EXPECT_EQ(signIn("device-fwd-003", "10.0.0.1, 198.51.100.1"), 429u) << "only the proxy's own (last) entry counts";
+    EXPECT_EQ(signIn("device-fwd-004", "198.51.100.2"), 200u);
+}
+
 }  // namespace
 }  // namespace servertest
