@@ -27,7 +27,7 @@ cleanup() {
   echo "server-run: stopped"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 0' INT TERM
 
 "$SCRATCH" start "$DIR"
 set -a
