@@ -190,28 +190,48 @@ Response Leaderboards::PostScore(Request& req) {
     if (auto run = body.find("run"); run != body.end() && !run->is_null()) runText = run->dump();
     int64_t now = ctx_.now();
 
+    const std::string key = Key(board.name), member = std::to_string(req.playerId);
+    // The rank a best score takes: one more than the better scores. With Redis away the score still counts (it is
+    // committed in PostgreSQL) and the answer says no rank; the board is rebuilt before it answers again.
+    auto rankOf = [&](int64_t best) -> nlohmann::json {
+        try {
+            return ReadyPipeline(board, {{"ZCOUNT", key, "(" + std::to_string(best), "+inf"}})[0].Integer() + 1;
+        } catch (const StoreUnavailable& e) {
+            board.stale.store(true);
+            Log::Warn("leaderboard " + board.name + ": no rank for a committed score: " + e.what());
+            return nullptr;
+        }
+    };
+    auto answerFor = [&](int64_t best, const nlohmann::json& rank) {
+        return Response::Json(200, {{"board", board.name}, {"score", score}, {"best", best}, {"rank", rank}, {"verified", verified}});
+    };
+    if (idemKey.empty()) {
+        // One statement, so one round trip, committed on its own.
+        int64_t best = ctx_.pg->Run([&](pqxx::connection& c) {
+            pqxx::nontransaction t(c);
+            return t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
+        });
+        try {
+            auto r = ctx_.redis->Pipeline({{"EXISTS", ReadyKey(board.name)},
+                                           {"ZADD", key, "GT", std::to_string(best), member},
+                                           {"ZCOUNT", key, "(" + std::to_string(best), "+inf"}});
+            for (const auto& reply : r) Check(reply);
+            if (r[0].Integer() == 1 && !board.stale.load()) return answerFor(best, r[2].Integer() + 1);
+        } catch (const StoreUnavailable&) {
+        }
+        return answerFor(best, rankOf(best));
+    }
+    // With a key, the answer is stored in the write's transaction, so its rank is taken before the commit.
     int64_t best = 0;
     Response answer = ctx_.pg->Run([&](pqxx::connection& c) {
         pqxx::work t(c);
-        t.exec_prepared0("lb_insert_score", board.name, req.playerId, score, verified,
-                         runText, now);
-        best = t.exec_prepared1("lb_upsert_best", board.name, req.playerId, score, now)[0].as<int64_t>();
-        // The rank the new best takes: the better scores Redis holds now, before this one joins them.
-        auto counted = ReadyPipeline(board, {{"ZCOUNT", Key(board.name), "(" + std::to_string(best), "+inf"}});
-        int64_t rank = counted[0].Integer() + 1;
-        Response r = Response::Json(200, {{"board", board.name},
-                                          {"score", score},
-                                          {"best", best},
-                                          {"rank", rank},
-                                          {"verified", verified}});
-        return Idempotency::Commit(c, t, req.playerId, idemKey, route, std::move(r), now);
+        best = t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
+        return Idempotency::Commit(c, t, req.playerId, idemKey, route, answerFor(best, rankOf(best)), now);
     });
     if (Idempotency::IsReplay(answer)) return answer;
     try {
-        auto added = ctx_.redis->Command({"ZADD", Key(board.name), "GT", std::to_string(best), std::to_string(req.playerId)});
-        if (added.IsError()) throw StoreUnavailable(added.String());
+        Check(ctx_.redis->Command({"ZADD", key, "GT", std::to_string(best), member}));
     } catch (const std::exception& e) {
-        // Committed, so the answer stands; the board is rebuilt from PostgreSQL before it answers again.
         board.stale.store(true);
         Log::Warn("leaderboard " + board.name + ": a committed score did not reach Redis: " + e.what());
     }
@@ -290,10 +310,11 @@ Response Leaderboards::Me(Request& req) {
 
 const std::vector<Statement>& Leaderboards::Statements() {
     static const std::vector<Statement> all = {
-        {"lb_insert_score",
-         "INSERT INTO scores (board, player_id, score, verified, run, created_at) VALUES ($1, $2, $3, $4, NULLIF($5, ''), $6)"},
-        {"lb_upsert_best",
-         "INSERT INTO best_scores (board, player_id, score, updated_at) VALUES ($1, $2, $3, $4) "
+        // The score and the player's best in one statement: both or neither. Returns the best after this score.
+        {"lb_post",
+         "WITH s AS (INSERT INTO scores (board, player_id, score, verified, run, created_at) "
+         "VALUES ($1, $2, $3, $4, NULLIF($5, ''), $6)) "
+         "INSERT INTO best_scores (board, player_id, score, updated_at) VALUES ($1, $2, $3, $6) "
          "ON CONFLICT (board, player_id) DO UPDATE SET score = GREATEST(best_scores.score, EXCLUDED.score), "
          "updated_at = CASE WHEN EXCLUDED.score > best_scores.score THEN EXCLUDED.updated_at ELSE best_scores.updated_at END "
          "RETURNING score"},
