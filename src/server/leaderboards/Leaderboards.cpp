@@ -112,14 +112,22 @@ std::vector<Leaderboards::Row> Leaderboards::RankPage(const std::vector<std::pai
     return rows;
 }
 
-std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& ids) {
-    std::map<int64_t, std::string> names;
-    if (ids.empty()) return names;
+std::vector<std::string> Leaderboards::NamesCommand(const std::vector<int64_t>& ids) {
     std::vector<std::string> hmget = {"HMGET", "names"};
     for (auto id : ids) hmget.push_back(std::to_string(id));
-    auto reply = ctx_.redis->Command(hmget);
-    Check(reply);
-    auto values = reply.Strings();
+    return hmget;
+}
+
+std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& ids, const RedisReply* fetched) {
+    std::map<int64_t, std::string> names;
+    if (ids.empty()) return names;
+    RedisReply reply;
+    if (!fetched) {
+        reply = ctx_.redis->Command(NamesCommand(ids));
+        fetched = &reply;
+    }
+    Check(*fetched);
+    auto values = fetched->Strings();
     std::string missing;
     for (size_t i = 0; i < ids.size(); ++i) {
         if (i < values.size() && values[i])
@@ -143,10 +151,10 @@ std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& i
     return names;
 }
 
-nlohmann::json Leaderboards::RowsJson(const std::vector<Row>& rows) {
+nlohmann::json Leaderboards::RowsJson(const std::vector<Row>& rows, const RedisReply* fetchedNames) {
     std::vector<int64_t> ids;
     for (const auto& r : rows) ids.push_back(r.playerId);
-    auto names = Names(ids);
+    auto names = Names(ids, fetchedNames);
     nlohmann::json out = nlohmann::json::array();
     for (const auto& r : rows)
         out.push_back({{"rank", r.rank}, {"playerId", std::to_string(r.playerId)}, {"name", names[r.playerId]}, {"score", r.score}});
@@ -250,19 +258,24 @@ Response Leaderboards::Top(Request& req) {
     std::optional<int64_t> myScore;
     if (!first[1].IsNil()) myScore = ScoreOf(first[1].String());
     int64_t total = first[2].Integer();
-    std::vector<std::vector<std::string>> counts;
-    if (!page.empty()) counts.push_back({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
-    if (myScore) counts.push_back({"ZCOUNT", key, "(" + std::to_string(*myScore), "+inf"});
-    std::vector<RedisReply> counted;
-    if (!counts.empty()) {
-        counted = ctx_.redis->Pipeline(counts);
-        for (const auto& r : counted) Check(r);
+    // One more round trip: the rank of the page's first row (1 on the first page), the caller's rank, the names.
+    std::vector<int64_t> ids;
+    for (const auto& [id, score] : page) ids.push_back(id);
+    if (myScore) ids.push_back(req.playerId);
+    std::vector<RedisCommand> second = {NamesCommand(ids)};
+    bool countFirst = !page.empty() && offset > 0;
+    if (countFirst) second.push_back({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
+    if (myScore) second.push_back({"ZCOUNT", key, "(" + std::to_string(*myScore), "+inf"});
+    std::vector<RedisReply> replies;
+    if (!ids.empty()) {
+        replies = ctx_.redis->Pipeline(second);
+        for (const auto& r : replies) Check(r);
     }
-    std::vector<Row> rows = page.empty() ? std::vector<Row>{} : RankPage(page, counted[0].Integer() + 1, offset);
+    int64_t firstRank = countFirst ? replies[1].Integer() + 1 : 1;
+    std::vector<Row> all = page.empty() ? std::vector<Row>{} : RankPage(page, firstRank, offset);
+    if (myScore) all.push_back({replies.back().Integer() + 1, req.playerId, *myScore});
     nlohmann::json out = {{"board", board.name}, {"total", total}};
-    std::vector<Row> all = rows;
-    if (myScore) all.push_back({counted.back().Integer() + 1, req.playerId, *myScore});
-    auto json = RowsJson(all);
+    auto json = ids.empty() ? nlohmann::json::array() : RowsJson(all, &replies[0]);
     if (myScore) {
         out["me"] = json.back();
         json.erase(json.end() - 1);
