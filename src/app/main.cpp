@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     // The log goes beside the saves, so that a run leaves its story with its files.
     if (engine::Paths::EnsureDir(engine::Paths::PersistentDataPath()))
         engine::Log::SetFile(engine::Paths::PersistentDataPath() + "/brindle.log");
+    engine::Log::Info("Assets -> " + engine::Paths::PackageDataPath());
     std::vector<autoplay::TourStep> autoplaySteps;
     if (opt.autoplay) {
         std::string text = autoplay::DefaultTourScript(), error;

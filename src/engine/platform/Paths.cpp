@@ -42,9 +42,16 @@ State& S() {
         }
         st.package = Env("BRINDLE_ASSETS_DIR");
         if (st.package.empty()) {
-            // An installed or built program keeps its assets beside it; otherwise use the source tree's.
-            std::string beside = Paths::ExecutableDir() + "/assets";
-            st.package = fs::exists(beside + "/settings.json") ? beside : std::string(BRINDLE_SOURCE_ASSETS);
+            // A built program keeps its assets beside it, an installed one under its own prefix (so a package,
+            // /usr/local and a user prefix all work); the source tree's come last.
+            const std::string exe = Paths::ExecutableDir();
+            st.package = std::string(BRINDLE_SOURCE_ASSETS);
+            for (const std::string& dir : {exe + "/assets", exe + "/../share/brindle"}) {
+                if (fs::exists(dir + "/settings.json")) {
+                    st.package = fs::weakly_canonical(dir).string();
+                    break;
+                }
+            }
         }
         return st;
     }();

@@ -6,8 +6,9 @@ namespace engine {
 
 class Paths {
 public:
-    // Defaults: $XDG_DATA_HOME/brindle (or ~/.local/share/brindle), the assets folder beside the program
-    // (or the source tree's in a build), $XDG_CACHE_HOME/brindle. Environment overrides:
+    // Defaults: $XDG_DATA_HOME/brindle (or ~/.local/share/brindle); the assets folder beside the program (a
+    // build), else <prefix>/share/brindle of the program's own prefix (an install), else the source tree's;
+    // $XDG_CACHE_HOME/brindle. Environment overrides:
     // BRINDLE_DATA_DIR, BRINDLE_ASSETS_DIR, BRINDLE_CACHE_DIR; the command line overrides those.
     static const std::string& PersistentDataPath();
     static const std::string& PackageDataPath();
