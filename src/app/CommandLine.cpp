@@ -1,12 +1,15 @@
 // Option table and parser. To add an option, add a row to the table and a field to LaunchOptions.
 #include "CommandLine.h"
 
+#include "services/ServiceSettings.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
 #include "data/LanguageInfo.h"
 #include "data/SystemLanguage.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 namespace {
@@ -116,6 +119,12 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--data-test", nullptr,
          "Read the localisation data file from the data folder instead of the installed assets.",
          [](const std::string&, LaunchOptions& o) { o.dataTest = true; return std::string(); }},
+        {"--server", "URL", "Play online for this run: every service uses the game server at URL (http://127.0.0.1:8787).",
+         [](const std::string& v, LaunchOptions& o) {
+             std::string why = ServiceSettings::CheckServerUrl(v);
+             if (why.empty()) o.serverUrl = v;
+             return why;
+         }},
         {"--lang", "NAME", "Play in a language, by name (Korean) or code (kor); kept as the chosen language.",
          [](const std::string& v, LaunchOptions& o) {
              if (const LanguageInfo* info = FindLanguageByCode(v)) {

@@ -39,6 +39,8 @@ struct LaunchOptions {
     int exportPicture = 0;
     std::string exportSheet;
     std::string exportFile;  // the FILE after --export-picture
+    // --server URL: every service talks to the game server at URL for this run.
+    std::string serverUrl;
 };
 
 struct OptionSpec {

@@ -22,6 +22,7 @@
 #include "screens/GameSceneBuilder.h"
 #include "screens/MainSceneBuilder.h"
 #include "screens/TitleSceneBuilder.h"
+#include "services/Services.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
     if (opt.noCheckVer) startup.isCheckVer = false;
     if (opt.testMode) startup.isTestMode = true;
     if (opt.dataTest) startup.isDataTest = true;
+    // Online for this run, or as services.json says: the version file and bundles then come from the server too.
+    ServiceSettings services = Services::Settings();
+    if (!opt.serverUrl.empty()) services.UseServer(opt.serverUrl);
+    if (services.content == "online") startup.versionFileUrl = services.serverUrl + "/v1/content/version.json";
+    Services::SetSettings(services);
     // As if the player had picked it in the language popup: the data manager reads it at start-up.
     if (!opt.language.empty()) {
         engine::Prefs::SetString("language", opt.language);

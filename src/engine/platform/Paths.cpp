@@ -2,6 +2,7 @@
 #include "engine/platform/Paths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,7 +79,7 @@ std::string Paths::ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error, int mode) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what + ": " + std::strerror(errno);
         return false;
@@ -87,7 +88,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // A leftover temporary file keeps its old mode: set the one asked for.
+    if (fd >= 0) ::fchmod(fd, static_cast<mode_t>(mode));
     if (fd < 0) return fail("open " + tmp);
     size_t off = 0;
     while (off < content.size()) {

@@ -23,8 +23,10 @@ public:
 };
 
 // Writes a whole file atomically: a temporary file beside it, flushed to disk, then renamed over it.
-// Returns false (and leaves the old file alone) when any step fails; error gets the reason.
-bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
+// Returns false (and leaves the old file alone) when any step fails; error gets the reason. mode: the new file's
+// permissions (0600 for secrets such as a sign-in token).
+bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error = nullptr,
+                     int mode = 0644);
 // Reads a whole file; false when it cannot be opened.
 bool ReadFile(const std::string& path, std::string& out);
 bool FileExists(const std::string& path);
