@@ -1,4 +1,4 @@
-// A batch is {"events": [{"name", "time", "params": {name: value}}]}.
+// A batch is {"events": [{"event", "time", "params": {name: value}}]}.
 #include "services/online/OnlineAnalytics.h"
 
 #include <ctime>
@@ -16,7 +16,7 @@ void OnlineAnalytics::LogEvent(const std::string& name, const std::vector<Analyt
     }
     int64_t time = clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr));
     if (batch_.empty()) batchStarted_ = now_;
-    batch_.push_back({{"name", name}, {"time", time}, {"params", std::move(params)}});
+    batch_.push_back({{"event", name}, {"time", time}, {"params", std::move(params)}});
     if (batch_.size() >= kBatchEvents) Flush();
 }
 

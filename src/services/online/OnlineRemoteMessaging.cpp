@@ -1,4 +1,5 @@
-// GET /v1/topics/{topic}/messages?since=CURSOR answers {"messages": [{id, title, body}], "cursor": N}.
+// GET /v1/topics/{topic}/messages?since=CURSOR answers {"messages": [{id, createdAt, message: {title, body}}],
+// "cursor": "N"}.
 #include "services/online/OnlineRemoteMessaging.h"
 
 #include "engine/core/Log.h"
@@ -55,9 +56,14 @@ void OnlineRemoteMessaging::Ask(const std::string& topic) {
             if (!msg.is_object()) continue;
             RemoteMessage rm;
             rm.from = "/topics/" + topic;
-            for (auto& [k, v] : msg.items())
-                if (v.is_string()) rm.data[k] = v.get<std::string>();
-                else if (v.is_number()) rm.data[k] = v.dump();
+            // The message's own fields (title, body) beside its id and time.
+            auto take = [&rm](const json& fields) {
+                for (auto& [k, v] : fields.items())
+                    if (v.is_string()) rm.data[k] = v.get<std::string>();
+                    else if (v.is_number()) rm.data[k] = v.dump();
+            };
+            take(msg);
+            if (msg.contains("message") && msg["message"].is_object()) take(msg["message"]);
             m.messageReceived.Invoke(rm);
         }
     }, kMaxAnswerBytes);
