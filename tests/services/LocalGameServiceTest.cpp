@@ -1,5 +1,7 @@
 // The local leaderboard file: best scores kept, ties ranked "1224", pages cut as the game expects, bad files survived.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -228,6 +230,34 @@ TEST_F(LocalGameServiceTest, WithoutANameTheOperatingSystemUserNameIsUsed) {
     auto s = Make("me", "");
     EXPECT_NE(s.LocalUserDescription().find("Name=" + LocalGameService::OsUserName() + " "), std::string::npos);
     EXPECT_FALSE(LocalGameService::OsUserName().empty());
+}
+
+TEST_F(LocalGameServiceTest, GamesPostingToOneFileAtOnceLoseNoScore) {
+    constexpr int kGames = 4, kPosts = 25;
+    std::vector<pid_t> children;
+    for (int g = 0; g < kGames; ++g) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Each game posts for players of its own; a lost read-modify-write would drop some of them.
+            int failed = 0;
+            for (int i = 0; i < kPosts; ++i) {
+                auto s = Make("g" + std::to_string(g) + "-" + std::to_string(i));
+                s.AuthenticateLocalUser([](bool, const std::string&) {});
+                s.ReportScore(100 + i, "COMPETITION", [&](bool ok, const std::string&) { failed += ok ? 0 : 1; });
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    LeaderboardFile f(Path(), "COMPETITION");
+    ASSERT_EQ(f.Load(), LeaderboardFile::LoadResult::Ok);
+    EXPECT_EQ(f.entries.size(), static_cast<size_t>(kGames * kPosts));
 }
 
 }  // namespace
