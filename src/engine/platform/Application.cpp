@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -21,6 +22,9 @@
 namespace engine {
 namespace {
 Application* g_app = nullptr;
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up (the session ending) is turned into one here.
+volatile std::sig_atomic_t g_hangUp = 0;
+void OnHangUp(int) { g_hangUp = 1; }
 }
 
 struct Application::FingerMap {
@@ -57,6 +61,7 @@ bool Application::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::signal(SIGHUP, OnHangUp);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the display (") + SDL_GetError() +
                 "). No display is available: run with --headless, or under xvfb-run.";
@@ -144,10 +149,12 @@ void Application::SetPaused(bool paused) {
 }
 
 void Application::PumpEvents() {
+    if (g_hangUp) World::Get().RequestQuit();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: World::Get().RequestQuit(); break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: World::Get().RequestQuit(); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -223,6 +230,10 @@ int Application::Run() {
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
         }
     }
+    // However the game ends (window closed, exit question, signal), it goes through the pause path first, as on
+    // going to the background: the saves that wait are written and the reminders scheduled.
+    paused_ = false;
+    SetPaused(true);
     return 0;
 }
 
