@@ -4,11 +4,15 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <list>
 #include <map>
-#include <mutex>
 #include <set>
-#include <strings.h>
 
 #include "engine/core/Log.h"
 
@@ -16,8 +20,32 @@ namespace engine {
 namespace {
 
 // Each open size is a FreeType face of its own (tens to hundreds of kilobytes, more for the CJK faces); sizes
-// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough.
+// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough. A size
+// opened again comes from the face file mapped into memory, so it costs no file access.
 constexpr size_t kOpenSizesPerFace = 4;
+
+// A font file mapped read-only: pages are read in as glyphs are first used and shared with every open size.
+struct MappedFile {
+    const void* data = nullptr;
+    size_t size = 0;
+    bool Map(const std::string& path) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= INT32_MAX) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = p;
+                size = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+        return data != nullptr;
+    }
+    ~MappedFile() {
+        if (data) ::munmap(const_cast<void*>(data), size);
+    }
+};
 
 bool IsHan(char32_t cp) {
     return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
@@ -39,6 +67,8 @@ struct Font::Impl {
         FcCharSet* charset = nullptr;
         std::map<int, TTF_Font*> sizes;
         std::list<int> recent;  // most recently used size first
+        std::shared_ptr<MappedFile> mapped;  // on first open; null when mapping failed (then read from the file)
+        bool mapTried = false;
     };
     std::vector<Face> faces;
     int cjkJp = -1, cjkKr = -1, cjkSc = -1, cjkTc = -1;
@@ -201,7 +231,15 @@ TTF_Font* Font::Open(int face, int pixelSize) const {
     f.recent.remove(pixelSize);
     f.recent.push_front(pixelSize);
     if (it != f.sizes.end()) return it->second;
-    TTF_Font* ttf = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    if (!f.mapTried) {
+        f.mapTried = true;
+        auto m = std::make_shared<MappedFile>();
+        if (m->Map(f.file)) f.mapped = std::move(m);
+        else Log::Warning("Font map failed -> " + f.file);
+    }
+    TTF_Font* ttf = f.mapped ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(f.mapped->data, static_cast<int>(f.mapped->size)),
+                                                   1, pixelSize, f.index)
+                             : TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
     if (!ttf) {
         Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
         f.recent.pop_front();

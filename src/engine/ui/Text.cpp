@@ -74,14 +74,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     TextSettings s = Settings(size, scale, r.width);
     if (verticalOverflow == VerticalWrapMode::Truncate) {
         // Keep the lines that fit the height (at least one).
-        TextLayoutResult lay = TextLayout::Layout(text, s);
-        int lines = 0, hsum = 0;
-        for (auto& l : lay.lines) {
-            if (lines > 0 && hsum + l.height > r.height * scale + 0.5f) break;
-            hsum += l.height;
-            lines++;
-        }
-        if (lines < static_cast<int>(lay.lines.size())) s.maxLines = lines;
+        s.maxLines = TextLayout::LinesThatFit(text, s, static_cast<int>(std::floor(r.height * scale + 0.5f)));
     }
     int tw = 0, th = 0;
     std::shared_ptr<Texture> tex;
@@ -108,7 +101,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
         p[3] = {o.x, o.y + th};
     }
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    ctx.list.Quad(tex.get(), p, uv, c);
+    ctx.list.Quad(tex, p, uv, c);
 }
 
 }  // namespace engine

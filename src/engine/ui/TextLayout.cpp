@@ -143,6 +143,10 @@ Lru<std::pair<int, int>>& MeasureCache() {
     static auto* c = new Lru<std::pair<int, int>>(kMeasureCacheSize);
     return *c;
 }
+Lru<int>& FitCache() {
+    static auto* c = new Lru<int>(kMeasureCacheSize);
+    return *c;
+}
 
 // Visual order of a line's runs: runs against the paragraph direction keep their own order inside.
 void Reorder(std::vector<TextRun>& runs, bool paragraphRtl) {
@@ -376,6 +380,21 @@ void TextLayout::Measure(const std::string& text, const TextSettings& s, int& wi
     MeasureCache().Put(k, {width, height});
 }
 
+int TextLayout::LinesThatFit(const std::string& text, const TextSettings& s, int maxHeight) {
+    std::string k = Key(text, s) + ':' + std::to_string(maxHeight);
+    if (int* n = FitCache().Get(k)) return *n;
+    TextLayoutResult lay = Layout(text, s);
+    int lines = 0, sum = 0;
+    for (auto& l : lay.lines) {
+        if (lines > 0 && sum + l.height > maxHeight) break;
+        sum += l.height;
+        lines++;
+    }
+    if (lines == static_cast<int>(lay.lines.size())) lines = 0;
+    FitCache().Put(k, lines);
+    return lines;
+}
+
 std::shared_ptr<Texture> TextLayout::Render(const std::string& text, const TextSettings& s) {
     std::string k = Key(text, s);
     if (auto* t = TextureCache().Get(k)) return *t;
@@ -429,6 +448,7 @@ std::shared_ptr<Texture> TextLayout::Render(const std::string& text, const TextS
 void TextLayout::ClearCache() {
     TextureCache().Clear();
     MeasureCache().Clear();
+    FitCache().Clear();
 }
 
 size_t TextLayout::CachedTextures() { return TextureCache().Size(); }

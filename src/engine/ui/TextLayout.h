@@ -47,6 +47,8 @@ public:
     static TextLayoutResult Layout(const std::string& text, const TextSettings& settings);
     // The laid-out size in pixels (cached).
     static void Measure(const std::string& text, const TextSettings& settings, int& width, int& height);
+    // How many lines, from the first, fit in maxHeight pixels (at least one); 0 when they all fit (cached).
+    static int LinesThatFit(const std::string& text, const TextSettings& settings, int maxHeight);
     // White text with alpha, to be tinted when drawn (cached). Never null.
     static std::shared_ptr<Texture> Render(const std::string& text, const TextSettings& settings);
     static void ClearCache();
