@@ -3,6 +3,7 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unicode/uchar.h>
 
 #include <fcntl.h>
 #include <strings.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <list>
 #include <map>
 #include <set>
@@ -47,9 +49,11 @@ struct MappedFile {
     }
 };
 
-bool IsHan(char32_t cp) {
-    return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0x20000 && cp <= 0x2FA1F) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFFEF);
+// Wide and full-width characters (ideographs, kana, hangul, CJK punctuation) take the text's CJK face: each
+// language has its own glyph forms and punctuation placement.
+bool IsEastAsianWide(char32_t cp) {
+    int w = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
+    return w == U_EA_WIDE || w == U_EA_FULLWIDTH;
 }
 
 void EnsureTtf() {
@@ -202,14 +206,26 @@ Font* Font::Default(FontStyle style) {
     return slot;
 }
 
+int Font::CjkFaceOf(const std::string& language) const {
+    const Impl& m = *impl_;
+    if (language.size() < 2) return -1;
+    std::string l = language;
+    for (char& c : l) c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto has = [&l](const char* part) { return ("_" + l + "_").find(std::string("_") + part + "_") != std::string::npos; };
+    if (l.rfind("ko", 0) == 0) return m.cjkKr;
+    if (l.rfind("ja", 0) == 0) return m.cjkJp;
+    if (l.rfind("zh", 0) == 0 || l.rfind("yue", 0) == 0) {
+        // Traditional by script, else by the regions that write it.
+        if (has("hant") || (!has("hans") && (has("tw") || has("hk") || has("mo")))) return m.cjkTc;
+        return m.cjkSc;
+    }
+    return -1;
+}
+
 int Font::FaceFor(char32_t cp, const std::string& language) const {
     Impl& m = *impl_;
-    if (IsHan(cp) && !language.empty()) {
-        int pref = -1;
-        if (language.rfind("ko", 0) == 0) pref = m.cjkKr;
-        else if (language.rfind("ja", 0) == 0) pref = m.cjkJp;
-        else if (language == "zh-Hant" || language == "zh-TW" || language == "zh-HK") pref = m.cjkTc;
-        else if (language.rfind("zh", 0) == 0) pref = m.cjkSc;
+    if (!language.empty() && IsEastAsianWide(cp)) {
+        int pref = CjkFaceOf(language);
         if (pref >= 0 && FcCharSetHasChar(m.faces[pref].charset, cp)) return pref;
     }
     for (size_t i = 0; i < m.faces.size(); ++i)
