@@ -247,6 +247,8 @@ SettingCtrl* SettingCtrl::Build(Object* parent, Object* popupParent) {
     auto* scroll = root->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
+    // Drags and the wheel between the rows scroll the page too.
+    root->AddComponent<Image>()->color = {1, 1, 1, 0};
     Object* viewport = uifactory::Node(root, "Viewport", Place::Fill());
     viewport->AddComponent<RectMask2D>();
     Object* content = uifactory::Node(viewport, "Content", Place{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1}});

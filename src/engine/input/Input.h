@@ -26,6 +26,9 @@ public:
     static bool BackKeyDown();
     // Text typed this frame (for text fields).
     static const std::string& TextInput();
+    // The mouse wheel this frame: notches turned (positive away from the player, so up) and where the pointer was.
+    static float WheelDelta();
+    static Vec2 WheelPosition();
 
     // Events, applied at the start of the next frame in the order given. The mouse is finger 0.
     static void FingerDown(int fingerId, Vec2 screenPos);
@@ -34,6 +37,8 @@ public:
     static void FingerCancel(int fingerId);
     static void BackKey();
     static void Text(const std::string& utf8);
+    // The wheel turned by `notches` with the pointer at screenPos.
+    static void Wheel(Vec2 screenPos, float notches);
     // Is a finger down right now (after this frame's events)?
     static bool IsFingerDown(int fingerId);
 

@@ -204,6 +204,14 @@ void Application::PumpEvents() {
                 }
                 break;
             case SDL_TEXTINPUT: Input::Text(e.text.text); break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                    Input::Wheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), notches);
+                }
+                break;
             default: break;
         }
     }
