@@ -9,10 +9,10 @@
 namespace engine {
 namespace {
 
-enum class EvKind { Down, Move, Up, Cancel, Back, Text };
+enum class EvKind { Down, Move, Up, Cancel, Back, Text, Nav };
 struct Event {
     EvKind kind;
-    int finger;
+    int finger;  // the key for Nav
     Vec2 pos;
     std::string text;
 };
@@ -32,6 +32,7 @@ struct State {
     std::vector<Touch> touches;
     bool back = false;
     std::string text;
+    unsigned nav = 0;  // bit per NavKey
 };
 State& S() { static State s; return s; }
 
@@ -46,12 +47,15 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 bool Input::BackKeyDown() { return S().back; }
 const std::string& Input::TextInput() { return S().text; }
+bool Input::NavDown(NavKey key) { return (S().nav >> static_cast<unsigned>(key)) & 1u; }
+bool Input::AnyNavDown() { return S().nav != 0; }
 
 void Input::FingerDown(int f, Vec2 p) { S().queue.push_back({EvKind::Down, f, p, {}}); }
 void Input::FingerMove(int f, Vec2 p) { S().queue.push_back({EvKind::Move, f, p, {}}); }
 void Input::FingerUp(int f, Vec2 p) { S().queue.push_back({EvKind::Up, f, p, {}}); }
 void Input::FingerCancel(int f) { S().queue.push_back({EvKind::Cancel, f, {}, {}}); }
 void Input::BackKey() { S().queue.push_back({EvKind::Back, 0, {}, {}}); }
+void Input::Nav(NavKey k) { S().queue.push_back({EvKind::Nav, static_cast<int>(k), {}, {}}); }
 void Input::Text(const std::string& t) { S().queue.push_back({EvKind::Text, 0, {}, t}); }
 
 bool Input::IsFingerDown(int f) {
@@ -71,11 +75,20 @@ void Input::BeginFrame() {
     }
     s.back = false;
     s.text.clear();
+    s.nav = 0;
 
     while (!s.queue.empty()) {
         Event& e = s.queue.front();
         if (e.kind == EvKind::Back) { s.back = true; s.queue.pop_front(); continue; }
         if (e.kind == EvKind::Text) { s.text += e.text; s.queue.pop_front(); continue; }
+        if (e.kind == EvKind::Nav) {
+            // Two presses of one key in a frame would read as one: the second waits for the next frame.
+            const unsigned bit = 1u << static_cast<unsigned>(e.finger);
+            if (s.nav & bit) break;
+            s.nav |= bit;
+            s.queue.pop_front();
+            continue;
+        }
         auto it = s.fingers.find(e.finger);
         if (e.kind == EvKind::Down) {
             if (it != s.fingers.end()) {
