@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
@@ -41,6 +42,7 @@ Application::~Application() {
     InputField::textInputHook = nullptr;
     World::Reset();
     Audio::Close();
+    DesktopInput::StopControllers();
     if (RenderDevice::Current() == device_.get()) RenderDevice::SetCurrent(nullptr);
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -68,6 +70,7 @@ bool Application::Init(std::string& error) {
         return false;
     }
     sdlUp_ = true;
+    DesktopInput::StartControllers();
     if (!config_.headless) {
         // Without a display SDL may settle on a driver that shows nothing; say so rather than run blind.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -196,9 +199,8 @@ void Application::PumpEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                    if (!e.key.repeat) Input::BackKey();
-                } else if (SDL_IsTextInputActive()) {
+                if (DesktopInput::Handle(e, SDL_IsTextInputActive(), [this] { ToggleFullscreen(); })) break;
+                if (SDL_IsTextInputActive()) {
                     if (e.key.keysym.sym == SDLK_BACKSPACE) Input::Text("\b");
                     else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::Text("\n");
                 }
@@ -212,9 +214,15 @@ void Application::PumpEvents() {
                     Input::Wheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), notches);
                 }
                 break;
-            default: break;
+            default: DesktopInput::Handle(e, false, nullptr); break;
         }
     }
+}
+
+void Application::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 int Application::Run() {

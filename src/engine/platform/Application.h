@@ -39,6 +39,8 @@ public:
     const AppConfig& config() const { return config_; }
     Vec2 ScreenSize() const;
     bool paused() const { return paused_; }
+    // F11 and Alt+Enter: between the window and the whole screen.
+    void ToggleFullscreen();
 
 private:
     void PumpEvents();
