@@ -9,6 +9,7 @@
 
 #include "data/LanguageInfo.h"
 #include "data/SystemLanguage.h"
+#include "engine/platform/WindowRenderer.h"
 #include "services/ServiceSettings.h"
 
 namespace app {
@@ -98,6 +99,20 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--screenshot", "FILE", "Save the last frame as a PNG file before quitting.",
          [](const std::string& v, LaunchOptions& o) {
              o.screenshot = v;
+             return v.empty() ? std::string("expects a file name") : std::string();
+         }},
+        {"--renderer", "KIND",
+         "auto (default): the GPU's renderer, or the software one when OpenGL would only run on the CPU; software; "
+         "accelerated (whatever OpenGL is there).",
+         [](const std::string& v, LaunchOptions& o) {
+             engine::RendererChoice c;
+             if (!engine::ParseRendererChoice(v, c)) return std::string("expects auto, software or accelerated");
+             o.renderer = v;
+             return std::string();
+         }},
+        {"--frame-log", "FILE", "Write the time of every frame shown (steady clock, nanoseconds) to FILE.",
+         [](const std::string& v, LaunchOptions& o) {
+             o.frameLog = v;
              return v.empty() ? std::string("expects a file name") : std::string();
          }},
         {"--scene", "NAME", "Start in the named scene (for example ui-demo).",

@@ -23,6 +23,8 @@ struct LaunchOptions {
     bool fixedStep = false;
     int64_t frames = -1;
     std::string screenshot;
+    std::string renderer = "auto";  // --renderer auto|software|accelerated
+    std::string frameLog;           // --frame-log FILE: the time of every presented frame
     std::string scene = kDefaultScene;
     int stage = 0;  // --stage: the picture the game scene opens (0: the data manager's)
     bool help = false, version = false;

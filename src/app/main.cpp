@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
     config.fixedStep = opt.fixedStep;
     config.frames = opt.frames;
     config.screenshot = opt.screenshot;
+    engine::ParseRendererChoice(opt.renderer, config.renderer);
+    config.frameLog = opt.frameLog;
     engine::Application application(config);
     std::string error;
     if (!application.Init(error)) {

@@ -95,14 +95,16 @@ bool Application::Init(std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 180);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        std::string why;
+        renderer_ = CreateWindowRenderer(window_, config_.renderer, why);
         if (!renderer_) {
             error = std::string("cannot make a renderer: ") + SDL_GetError();
             return false;
         }
+        Log::Info("Renderer -> " + why);
         device_ = std::make_unique<SdlRenderDevice>(renderer_);
     }
+    if (!config_.frameLog.empty() && !frameLog_.Open(config_.frameLog, error)) return false;
     RenderDevice::SetCurrent(device_.get());
     UpdateScreenSize();
     Audio::Open(config_.headless ? Audio::Backend::Null : Audio::Backend::Mixer);
@@ -239,6 +241,7 @@ int Application::Run() {
             else Log::Error("Screenshot failed -> " + err);
         }
         device_->Present();
+        frameLog_.Presented(frame);
         if (last) break;
         if (!unthrottled) {
             double target = 1.0 / std::max(1, Time::targetFrameRate());
