@@ -306,8 +306,13 @@ void BlockMgr::CheckLink() {
         _block[i]->CheckLink(links_.isLink[i], _block[static_cast<size_t>(links_.parent[i])], fixNow[i] != 0);
         sum += _block[i]->isLinked ? 1 : 0;
     }
-    if (ingStageInfo) ingStageInfo->progress = static_cast<float>(sum) / static_cast<float>(_block.size());
     isClear = check.cleared;
+    // Every piece can touch a true neighbour while the pieces still form two or more groups: such a board is
+    // not solved, and a progress of 1 would drop it from the unfinished list, so it stays at 99 % at most.
+    if (ingStageInfo) {
+        const float share = static_cast<float>(sum) / static_cast<float>(_block.size());
+        ingStageInfo->progress = isClear ? 1.0f : std::min(share, kUnsolvedProgressCap);
+    }
     if (isClear) {
         // The bonus counts the seconds up to this drop, on the clock the recorded drops use.
         if (IsRankMode()) clearTime = rules::WholeSeconds(clearStartClock, rankClock);
