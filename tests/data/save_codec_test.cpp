@@ -135,4 +135,21 @@ TEST(SaveCodec, WrongTypeOrEmptyOrDamagedTextsAreRejected) {
   EXPECT_THROW(SaveCodec::BinaryDeserializeFromString<UserDataList>("plain text"), SaveError);
 }
 
+TEST(SaveCodec, ASixtyFiveByteSaveThatDeclaresMillionsOfValuesIsRefusedWithoutTakingTheirRoom) {
+  // Header, an object array of eight million elements, one run of eight million nulls, the end: 32 bytes.
+  std::vector<uint8_t> stream = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+  for (uint8_t b : {16, 1, 0, 0, 0, 0x00, 0x12, 0x7A, 0x00, 14, 0x00, 0x12, 0x7A, 0x00, 11}) stream.push_back(b);
+  const std::string line = SaveCodec::EncodeStream(stream) + "\n";
+  ASSERT_EQ(line.size(), 65u);
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/id.bin";
+  SaveCodec::WriteFileAtomic(path, line);
+  try {
+    SaveCodec::BinaryDeserialize<IngDataList>(path);
+    ADD_FAILURE() << "a save of eight million nulls was read";
+  } catch (const SaveError& e) {
+    EXPECT_NE(std::string(e.what()).find("bytes can hold"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
