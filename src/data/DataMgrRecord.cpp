@@ -4,6 +4,7 @@
 #include "data/Common.h"
 #include "data/DataMgr.h"
 #include "data/FirebaseMgr.h"
+#include "engine/core/Math.h"
 #include "engine/platform/Prefs.h"
 
 int DataMgr::ClearCount() { return user.GetSInt(USER_DATA::ClearCount, 0).Get(); }
@@ -43,7 +44,7 @@ bool DataMgr::AddClearStage(int num, int moveCount, int blockCount) {
   bool askReview = false;
   if (stage && !stage->isComplete) {
     int old = ClearCount();
-    int fresh = old + 1;
+    int fresh = engine::SaturatingAdd(old, 1);
     ClearCount(fresh);
     if ((fresh >= 1 && fresh <= 9) || fresh % 10 == 0) FirebaseMgr::LogEvent("ClearCount_" + std::to_string(fresh), "1", 1);
     FirebaseMgr::LogClear(fresh);

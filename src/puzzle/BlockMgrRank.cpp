@@ -125,7 +125,7 @@ engine::Routine BlockMgr::RankGameTimer() {
     if (TouchMgr::instance) TouchMgr::instance->EndTouch(0);
     for (BlockCtrl* b : _block)
         if (b) b->ChangeSrColor({1, 1, 1, 0.5f}, 1.5f, true);
-    if (DataMgr* data = DataMgr::instance) data->RankTryCount(data->RankTryCount() + 1);
+    if (DataMgr* data = DataMgr::instance) data->RankTryCount(engine::SaturatingAdd(data->RankTryCount(), 1));
     if (GameMgr* game = GameMgr::instance) SetPanel(game->progressPanel, true);
 
     const int64_t score = RankScore();

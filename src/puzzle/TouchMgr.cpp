@@ -142,7 +142,7 @@ void TouchMgr::SwapBlock() {
         if (slot->block != selectedBlock && CheckMovePosible(held)) {
             dx = slot->x - selectedBlock->slot_x;
             dy = slot->y - selectedBlock->slot_y;
-            mgr->SetMoveCount(mgr->MoveCount() + 1);
+            mgr->SetMoveCount(engine::SaturatingAdd(mgr->MoveCount(), 1));
             moved = true;
         }
         SwapLinkedBlock(dx, dy);
