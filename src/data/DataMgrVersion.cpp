@@ -92,9 +92,12 @@ engine::Routine DataMgr::CheckUpdateRoutine() {
                 engine::Log::Error("Version Error -> " + error);
             } else if (store == StoreVersion::Newer) {
                 engine::Log::Info("New version in the store -> " + info.aVer);
-                if (!engine::Browser::OpenURL(Common::GetMarketUrl()))
-                    engine::Log::Error("Store page could not be opened -> " + Common::GetMarketUrl());
-                co_return;  // start-up goes no further
+                auto launch = engine::Browser::Launch(Common::GetMarketUrl());
+                co_await engine::Until([launch] { return launch->Settled(); });
+                if (launch->Opened()) co_return;  // the store takes over: start-up goes no further
+                // A desktop without a store (no opener, or one that fails) cannot update: the game goes on.
+                engine::Log::Error("Store page could not be opened -> " + Common::GetMarketUrl() +
+                                   "; version " + info.aVer + " is in the store, going on with " + appVersion);
             }
             lockStart = info.lockStart;
 
