@@ -16,10 +16,6 @@ struct State {
 };
 State& S() { static State s; return s; }
 
-size_t OnData(char* ptr, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(ptr, size * n);
-    return size * n;
-}
 
 std::string DecodePercent(const std::string& s) {
     std::string out;
@@ -36,10 +32,23 @@ std::string DecodePercent(const std::string& s) {
 }
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
+size_t WebRequest::OnData(char* ptr, size_t size, size_t n, void* user) {
+    auto* r = static_cast<WebRequest*>(user);
+    const size_t bytes = size * n;
+    // Past the cap the transfer stops here: an endless answer never grows the body beyond it.
+    if (bytes > r->maxBytes_ - r->body_.size()) {
+        r->overCap_ = true;
+        return 0;
+    }
+    r->body_.append(ptr, bytes);
+    return bytes;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds, size_t maxBytes) {
     auto r = std::shared_ptr<WebRequest>(new WebRequest());
     r->url_ = url;
     r->timeout_ = timeoutSeconds;
+    r->maxBytes_ = maxBytes;
     State& s = S();
     bool isFile = url.rfind("file://", 0) == 0;
     bool isHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -55,12 +64,16 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeo
         }
         CURL* e = curl_easy_init();
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &r->body_);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
+        // A server may not send the client to a file of this machine.
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A declared length over the cap is refused before any of the body arrives.
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeoutSeconds * 1000)));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
         curl_multi_add_handle(s.multi, e);
@@ -83,10 +96,11 @@ void Web::Poll() {
     // File addresses: answered on this poll, the frame after the request.
     for (auto& r : s.running) {
         if (r->easy_ || r->done_) continue;
-        std::string path = DecodePercent(r->url_.substr(7));
-        if (!ReadFile(path, r->body_)) {
-            r->error_ = "cannot read " + path;
-            r->code_ = 404;
+        std::string path = DecodePercent(r->url_.substr(7)), why;
+        ReadResult read = ReadFileCapped(path, r->body_, r->maxBytes_, &why);
+        if (read != ReadResult::Ok) {
+            r->error_ = "cannot read " + why;
+            r->code_ = read == ReadResult::Missing ? 404 : 403;
         } else {
             r->code_ = 200;
         }
@@ -102,8 +116,15 @@ void Web::Poll() {
             curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &r);
             if (!r) continue;
             curl_easy_getinfo(m->easy_handle, CURLINFO_RESPONSE_CODE, &r->code_);
-            if (m->data.result != CURLE_OK) r->error_ = curl_easy_strerror(m->data.result);
-            else if (r->code_ >= 400) r->error_ = "HTTP " + std::to_string(r->code_);
+            if (r->overCap_ || m->data.result == CURLE_FILESIZE_EXCEEDED) {
+                r->error_ = "the answer is larger than " + std::to_string(r->maxBytes_) + " bytes; dropped";
+                r->body_.clear();
+                r->body_.shrink_to_fit();
+            } else if (m->data.result != CURLE_OK) {
+                r->error_ = curl_easy_strerror(m->data.result);
+            } else if (r->code_ >= 400) {
+                r->error_ = "HTTP " + std::to_string(r->code_);
+            }
             curl_multi_remove_handle(s.multi, m->easy_handle);
             curl_easy_cleanup(m->easy_handle);
             r->easy_ = nullptr;

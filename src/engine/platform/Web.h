@@ -1,5 +1,6 @@
 // GET requests through libcurl's multi interface, polled once a frame (never blocking a frame).
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -7,8 +8,12 @@ namespace engine {
 
 class WebRequest {
 public:
-    // Starts a GET for an http, https or file address. The answer arrives on a later frame.
-    static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds = 15);
+    // Starts a GET for an http, https or file address. The answer arrives on a later frame. An answer longer than
+    // maxBytes is cut off while it streams (never held whole) and reported as an error; so is one that takes
+    // longer than timeoutSeconds. Redirects stay on http and https.
+    static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds = 15,
+                                           size_t maxBytes = kDefaultMaxBytes);
+    static constexpr size_t kDefaultMaxBytes = 64u << 20;
 
     const std::string& url() const { return url_; }
     bool isDone() const { return done_; }
@@ -26,7 +31,10 @@ private:
     long code_ = 0;
     bool done_ = false;
     double timeout_ = 15;
+    size_t maxBytes_ = kDefaultMaxBytes;
+    bool overCap_ = false;
     void* easy_ = nullptr;
+    static size_t OnData(char* ptr, size_t size, size_t n, void* user);
 };
 
 class Web {
