@@ -152,4 +152,34 @@ TEST(SaveCodec, ASixtyFiveByteSaveThatDeclaresMillionsOfValuesIsRefusedWithoutTa
   }
 }
 
+TEST(SaveCodec, NullTextsStayNullThroughAReadAndAWrite) {
+  UserData u;
+  u._string->Set("Uid", std::nullopt);
+  u._string->Set("Name", std::string("Mina"));
+  UserDataList records;
+  records.Add(std::move(u));
+  const std::string text = SaveCodec::BinarySerialize(records);
+  UserDataList back = SaveCodec::BinaryDeserializeFromString<UserDataList>(text);
+  ASSERT_EQ(back.Count(), 1u);
+  const std::optional<std::string>* uid = back[0]._string->Find("Uid");
+  ASSERT_NE(uid, nullptr);
+  EXPECT_FALSE(uid->has_value());
+  EXPECT_EQ(back[0].GetString(USER_DATA::Uid), "") << "a null text reads as empty";
+  EXPECT_EQ(SaveCodec::BinarySerialize(back), text) << "and is written back as null";
+
+  LocalTextInfo row;
+  row.key = "title";
+  row.eng = "Brindle";
+  row.SetNull("kor");
+  LocalTextList rows;
+  rows.Add(row);
+  const std::string local = SaveCodec::BinarySerialize(rows);
+  LocalTextList again = SaveCodec::BinaryDeserializeFromString<LocalTextList>(local);
+  ASSERT_EQ(again.Count(), 1u);
+  EXPECT_TRUE(again[0].IsNull("kor"));
+  EXPECT_FALSE(again[0].IsNull("eng"));
+  EXPECT_EQ(again[0].kor, "");
+  EXPECT_EQ(SaveCodec::BinarySerialize(again), local);
+}
+
 }  // namespace
