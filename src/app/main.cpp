@@ -24,6 +24,7 @@
 #include "screens/GameSceneBuilder.h"
 #include "screens/MainSceneBuilder.h"
 #include "screens/TitleSceneBuilder.h"
+#include "services/Services.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         // The log goes beside the saves, so that a run leaves its story with its files.
         engine::Log::SetFile(dataDir + "/brindle.log");
     }
+    engine::Log::Info("Assets -> " + engine::Paths::PackageDataPath());
     std::vector<autoplay::TourStep> autoplaySteps;
     if (opt.autoplay) {
         std::string text = autoplay::DefaultTourScript(), error;
@@ -101,6 +103,11 @@ int main(int argc, char** argv) {
     if (opt.noCheckVer) startup.isCheckVer = false;
     if (opt.testMode) startup.isTestMode = true;
     if (opt.dataTest) startup.isDataTest = true;
+    // Online for this run, or as services.json says: the version file and bundles then come from the server too.
+    ServiceSettings services = Services::Settings();
+    if (!opt.serverUrl.empty()) services.UseServer(opt.serverUrl);
+    if (services.content == "online") startup.versionFileUrl = services.serverUrl + "/v1/content/version.json";
+    Services::SetSettings(services);
     // As if the player had picked it in the language popup: the data manager reads it at start-up.
     if (!opt.language.empty()) {
         engine::Prefs::SetString("language", opt.language);
@@ -124,6 +131,8 @@ int main(int argc, char** argv) {
     config.fixedStep = opt.fixedStep;
     config.frames = opt.frames;
     config.screenshot = opt.screenshot;
+    engine::ParseRendererChoice(opt.renderer, config.renderer);
+    config.frameLog = opt.frameLog;
     engine::Application application(config);
     std::string error;
     if (!application.Init(error)) {

@@ -42,9 +42,16 @@ State& S() {
         }
         st.package = Env("BRINDLE_ASSETS_DIR");
         if (st.package.empty()) {
-            // An installed or built program keeps its assets beside it; otherwise use the source tree's.
-            std::string beside = Paths::ExecutableDir() + "/assets";
-            st.package = fs::exists(beside + "/settings.json") ? beside : std::string(BRINDLE_SOURCE_ASSETS);
+            // A built program keeps its assets beside it, an installed one under its own prefix (so a package,
+            // /usr/local and a user prefix all work); the source tree's come last.
+            const std::string exe = Paths::ExecutableDir();
+            st.package = std::string(BRINDLE_SOURCE_ASSETS);
+            for (const std::string& dir : {exe + "/assets", exe + "/../share/brindle"}) {
+                if (fs::exists(dir + "/settings.json")) {
+                    st.package = fs::weakly_canonical(dir).string();
+                    break;
+                }
+            }
         }
         return st;
     }();
@@ -71,7 +78,7 @@ std::string Paths::ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error, int mode) {
     auto fail = [&](const std::string& what, int err) {
         if (error) *error = what + ": " + std::strerror(err);
         return false;
@@ -90,7 +97,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
         ::unlink(tmp.c_str());
         return fail(what + " " + tmp, e);
     };
-    if (::fchmod(fd, 0644) != 0) return abandon("chmod");
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return abandon("chmod");
     size_t off = 0;
     while (off < content.size()) {
         ssize_t n = ::write(fd, content.data() + off, content.size() - off);

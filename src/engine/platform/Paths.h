@@ -7,8 +7,9 @@ namespace engine {
 
 class Paths {
 public:
-    // Defaults: $XDG_DATA_HOME/brindle (or ~/.local/share/brindle), the assets folder beside the program
-    // (or the source tree's in a build), $XDG_CACHE_HOME/brindle. Environment overrides:
+    // Defaults: $XDG_DATA_HOME/brindle (or ~/.local/share/brindle); the assets folder beside the program (a
+    // build), else <prefix>/share/brindle of the program's own prefix (an install), else the source tree's;
+    // $XDG_CACHE_HOME/brindle. Environment overrides:
     // BRINDLE_DATA_DIR, BRINDLE_ASSETS_DIR, BRINDLE_CACHE_DIR; the command line overrides those.
     static const std::string& PersistentDataPath();
     static const std::string& PackageDataPath();
@@ -24,8 +25,10 @@ public:
 
 // Writes a whole file atomically: a temporary file of its own beside it (a unique name, so that two writers of
 // the same file never share one), flushed to disk, then renamed over it. Returns false (and leaves the old file
-// alone) when any step fails; error gets the reason.
-bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error = nullptr);
+// alone) when any step fails; error gets the reason. mode: the new file's permissions (0600 for secrets such as a
+// sign-in token).
+bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error = nullptr,
+                     int mode = 0644);
 
 // Reads of outside files open regular files only, without blocking (a FIFO, a device or a folder in a file's
 // place is refused at once), and stop at a size cap.
