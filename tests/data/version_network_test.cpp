@@ -132,7 +132,7 @@ TEST_F(VersionNetworkTest, ABundleOverItsCapIsDroppedAndLoggedWhileItStreams) {
         PointAt(server.Url("/version.json"));
         Restart();
         ASSERT_TRUE(Start());
-        EXPECT_TRUE(Logged("Download Error -> moregame: larger than " + std::to_string(bundle.size() + 10)));
+        EXPECT_TRUE(Logged("Download Error -> moregame: answer larger than " + std::to_string(bundle.size() + 10)));
         EXPECT_TRUE(Logged("Download Fail -> moregame"));
         EXPECT_EQ(HeldBundles(), 0u);
         EXPECT_EQ(DownloadList(), "<absent>");
