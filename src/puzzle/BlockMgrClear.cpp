@@ -141,7 +141,7 @@ void BlockMgr::ShowHint() {
 
 engine::Routine BlockMgr::HintSequence() {
     BoardSound::PlaySfx("block_hint");
-    SetMoveCount(MoveCount() + 1);  // the hint costs a move, and so counts against the grade
+    SetMoveCount(engine::SaturatingAdd(MoveCount(), 1));  // the hint costs a move, and so counts against the grade
     SetPanel(TouchBlockPanel(), true);
 
     if (previewSr) {

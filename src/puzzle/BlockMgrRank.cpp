@@ -152,7 +152,7 @@ engine::Routine BlockMgr::RankGameTimer() {
     isRankGameRunning = false;
     for (BlockCtrl* b : _block)
         if (b) b->ChangeSrColor({1, 1, 1, 0.5f}, 1.5f, true);
-    if (DataMgr* data = DataMgr::instance) data->RankTryCount(data->RankTryCount() + 1);
+    if (DataMgr* data = DataMgr::instance) data->RankTryCount(engine::SaturatingAdd(data->RankTryCount(), 1));
     if (GameMgr* game = GameMgr::instance) SetPanel(game->progressPanel, true);
 
     const int64_t score = RankScore();

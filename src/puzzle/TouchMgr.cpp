@@ -150,7 +150,7 @@ void TouchMgr::SwapBlock() {
         const board::Grid before = state.grid;
         const board::DropOutcome drop = board::Drop(state, from, slot->y * n + slot->x, mgr->isClear);
         moved = drop.counted;
-        if (moved) mgr->SetMoveCount(mgr->MoveCount() + 1);
+        if (moved) mgr->SetMoveCount(engine::SaturatingAdd(mgr->MoveCount(), 1));
         FollowMove(before, state.grid, drop.move);
     }
     mgr->SetSlot();

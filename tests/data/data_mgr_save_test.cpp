@@ -158,6 +158,8 @@ TEST_F(DataMgrSave, RecordAndPuzzlesSurviveARestart) {
   r.imageNum = 7;
   r.progress = 0.5f;
   r.lastPlayDate = DataMgr::now();
+  r._block.emplace();
+  for (int i = 0; i < 9; ++i) r._block->Add(std::make_shared<IngBlockInfo>(i % 3, i / 3, (8 - i) % 3, (8 - i) / 3));
   dm->SaveIngDataNow();
   Frames(1);
   engine::World::Reset();

@@ -238,6 +238,13 @@ TEST_F(RankTest, PostWaitsForTheServiceWithTheBusyPanel) {
     for (BlockCtrl* b : board->_block) EXPECT_NEAR(b->sr->color.a, 0.5f, 1e-3) << "the board dims";
 }
 
+TEST_F(RankTest, ATryCountAtTheTopOfItsRangeStaysThere) {
+    data->RankTryCount(std::numeric_limits<int>::max());
+    StartRankGame();
+    ASSERT_TRUE(h->RunUntil([&] { return board->RemainRankGameTime() <= 0; }, 125 * 60));
+    EXPECT_EQ(data->RankTryCount(), std::numeric_limits<int>::max());
+}
+
 TEST_F(RankTest, NotSignedInTheResultFollowsAtOnce) {
     fake->signedIn = false;
     StartRankGame();

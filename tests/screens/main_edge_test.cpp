@@ -132,6 +132,7 @@ TEST_F(MainEdgeTest, TheUnfinishedRowTakesItsRoomOnlyWhenThereIsOne) {
     rec->imageNum = 5;
     rec->progress = 0.374f;
     rec->_block.emplace();
+    for (int i = 0; i < 9; ++i) rec->_block->Add(std::make_shared<IngBlockInfo>(i % 3, i / 3, i % 3, i / 3));
     DataMgr::instance->ingData._list.Add(rec);
     main->SetIngInfo();
     EXPECT_FLOAT_EQ(main->pictureListRt->rect->OffsetMax().y, -519.5f);
