@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "data/LanguageInfo.h"
+#include "data/LocalFormat.h"
 #include "engine/core/Log.h"
 
 LocalTable& LocalTable::Shared() {
@@ -44,20 +45,6 @@ std::string LocalTable::Text(std::string_view key, SystemLanguage lang) const {
     return text ? *text : row->eng;
 }
 
-std::string LocalTable::LineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '>') {
-            out.push_back('\n');
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 LocalTextInfo LocalTable::RowFromCsv(const CsvRow& row, std::vector<std::string>* missing) {
     LocalTextInfo info;
     for (const auto& [name, field] : LocalTextInfo::kFields) {
@@ -66,7 +53,7 @@ LocalTextInfo LocalTable::RowFromCsv(const CsvRow& row, std::vector<std::string>
             if (missing) missing->emplace_back(name);
             continue;
         }
-        info.*field = LineBreaks(CsvReader::ToText(it->second));
+        info.*field = LocalFormat::LineBreaks(CsvReader::ToText(it->second));
     }
     return info;
 }

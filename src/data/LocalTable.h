@@ -38,6 +38,4 @@ public:
     // error (when given), and the result is empty, since a partial table must never ship.
     static bool RowsFromCsv(const std::vector<CsvRow>& rows, LocalTextList& out, std::string* error = nullptr);
 
-    // Replaces every "<>" with "\n".
-    static std::string LineBreaks(std::string_view text);
 };

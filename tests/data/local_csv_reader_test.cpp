@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "data/CsvReader.h"
+#include "data/LocalFormat.h"
 #include "data/LocalTable.h"
 #include "engine/core/Log.h"
 
@@ -105,8 +106,8 @@ TEST(CsvReaderTest, LineBreakMarkerBecomesALineFeedInTheRow) {
     ASSERT_EQ(rows.size(), 1u);
     const LocalTextInfo info = LocalTable::RowFromCsv(rows[0]);
     EXPECT_EQ(info.eng, "First line\nsecond line");
-    EXPECT_EQ(LocalTable::LineBreaks("a<>b<>"), "a\nb\n");
-    EXPECT_EQ(LocalTable::LineBreaks("<x>"), "<x>");
+    EXPECT_EQ(LocalFormat::LineBreaks("a<>b<>"), "a\nb\n");
+    EXPECT_EQ(LocalFormat::LineBreaks("<x>"), "<x>");
 }
 
 TEST(CsvReaderTest, NumberFieldBecomesItsTextInTheRow) {
