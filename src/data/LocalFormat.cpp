@@ -86,6 +86,16 @@ std::string LocalFormat::Format(std::string_view pattern, std::initializer_list<
     return FormatIn(pattern, args, icu::Locale(IcuLocaleOf(language)));
 }
 
+bool LocalFormat::Check(std::string_view pattern, std::string* error) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parse{};
+    icu::MessageFormat format(icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
+                              icu::Locale::getUS(), parse, status);
+    if (U_SUCCESS(status)) return true;
+    if (error) *error = std::string(u_errorName(status)) + " at character " + std::to_string(parse.offset);
+    return false;
+}
+
 std::string LocalFormat::Plain(std::string_view pattern, std::initializer_list<Arg> args) {
     return FormatIn(pattern, args, icu::Locale::getUS());
 }

@@ -28,6 +28,9 @@ public:
     // its plain {n} places filled instead, so a damaged table text still shows.
     static std::string Format(std::string_view pattern, std::initializer_list<Arg> args);
     static std::string Format(std::string_view pattern, std::initializer_list<Arg> args, SystemLanguage language);
+    // Whether ICU reads the pattern (every plural and ordinal with its "other" form, braces balanced); error, when
+    // given, says what is wrong and where.
+    static bool Check(std::string_view pattern, std::string* error = nullptr);
     // Log lines and other texts for developers: English conventions whatever the player's language.
     static std::string Plain(std::string_view pattern, std::initializer_list<Arg> args);
     // A whole number with the language's grouping: "141,895", "141 895", "141.895".

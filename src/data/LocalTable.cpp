@@ -73,6 +73,17 @@ bool LocalTable::RowsFromCsv(const std::vector<CsvRow>& rows, LocalTextList& out
             out.Clear();
             return false;
         }
+        // A text ICU cannot read as a message would show its braces to players: the table must not ship.
+        for (const auto& [name, field] : LocalTextInfo::kFields) {
+            std::string why;
+            if (name == "key" || LocalFormat::Check(info.*field, &why)) continue;
+            const std::string message = "Local table row " + std::to_string(i + 1) + " (key \"" + info.key +
+                                        "\") column " + std::string(name) + " is no valid message: " + why;
+            engine::Log::Error(message);
+            if (error) *error = message;
+            out.Clear();
+            return false;
+        }
         out.Add(std::move(info));
     }
     return true;

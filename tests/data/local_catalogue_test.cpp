@@ -9,6 +9,7 @@
 
 #include "data/CsvReader.h"
 #include "data/LanguageInfo.h"
+#include "data/LocalFormat.h"
 #include "data/LocalTable.h"
 #include "data/SaveCodec.h"
 #include "engine/core/Log.h"
@@ -92,20 +93,24 @@ TEST_F(LocalCatalogueTest, NoTextIsEmptyInAnyColumn) {
 }
 
 TEST_F(LocalCatalogueTest, PlaceholdersAndLineBreaksSurviveTranslation) {
-    const std::regex placeholder(R"(\{\d\})");
+    // An argument is "{n}" or the start of a plural, ordinal or other form of it: "{n, plural, ...}".
+    const std::regex placeholder(R"(\{(\d)\s*[,}])");
+    auto arguments = [&](const std::string& text) {
+        std::set<std::string> out;
+        for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+            out.insert((*it)[1].str());
+        return out;
+    };
     for (const auto& row : rows) {
-        std::multiset<std::string> english;
-        for (std::sregex_iterator it(row.eng.begin(), row.eng.end(), placeholder), end; it != end; ++it)
-            english.insert(it->str());
+        const std::set<std::string> english = arguments(row.eng);
         for (const auto& [name, field] : LocalTextInfo::kFields) {
             if (name == "key") continue;
             const std::string& text = row.*field;
-            std::multiset<std::string> found;
-            for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
-                found.insert(it->str());
-            EXPECT_EQ(found, english) << row.key << " / " << name << ": " << text;
+            EXPECT_EQ(arguments(text), english) << row.key << " / " << name << ": " << text;
             EXPECT_EQ(text.find("<>"), std::string::npos) << row.key << " / " << name;
             EXPECT_EQ(text.find('"'), std::string::npos) << row.key << " / " << name;
+            std::string error;
+            EXPECT_TRUE(LocalFormat::Check(text, &error)) << row.key << " / " << name << ": " << error;
         }
     }
     // The two-line texts really are two lines.

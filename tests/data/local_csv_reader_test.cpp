@@ -180,6 +180,25 @@ TEST(CsvReaderTest, HeaderWithoutALanguageColumnIsRefusedByTheTableBuild) {
     EXPECT_NE(error.find("hin"), std::string::npos) << error;
 }
 
+TEST(CsvReaderTest, ATextThatIsNoValidMessageIsRefusedByTheTableBuild) {
+    LogCapture errors(engine::LogType::Error);
+    std::string header = "key", good = "ok", bad = "broken";
+    for (const auto& [name, field] : LocalTextInfo::kFields) {
+        if (name == "key") continue;
+        header += "," + std::string(name);
+        good += ",\"{0, plural, one {# piece} other {# pieces}}\"";
+        bad += name == "ru" ? ",\"{0, plural, one {# деталь} few {# детали}}\"" : ",{0}";
+    }
+    LocalTextList list;
+    std::string error;
+    ASSERT_TRUE(LocalTable::RowsFromCsv(CsvReader::ReadText(header + "\n" + good + "\n"), list, &error)) << error;
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_FALSE(LocalTable::RowsFromCsv(CsvReader::ReadText(header + "\n" + good + "\n" + bad + "\n"), list, &error));
+    EXPECT_TRUE(list.Empty());
+    EXPECT_NE(error.find("key \"broken\") column ru"), std::string::npos) << error;
+    EXPECT_TRUE(errors.Contains("is no valid message"));
+}
+
 TEST(CsvReaderTest, HostileLinesDoNotCrash) {
     const std::string quotes(5000, '"');
     std::string commas;

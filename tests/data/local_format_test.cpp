@@ -87,3 +87,13 @@ TEST(LocalFormat, ADamagedPatternIsLoggedAndStillShowsItsValues) {
 }
 
 }  // namespace
+
+namespace {
+TEST(LocalFormat, ARankResultSentenceWithPointsRankAndAddress) {
+    const char* en = "I scored {0, plural, one {# point} other {# points}} and took {1, selectordinal, one {#st} two {#nd} "
+                     "few {#rd} other {#th}} place! {2}";
+    EXPECT_EQ(LocalFormat::Format(en, {int64_t{141895}, int64_t{2}, std::string("https://x.invalid/a")}, L::English),
+              "I scored 141,895 points and took 2nd place! https://x.invalid/a");
+    EXPECT_EQ(LocalFormat::Format(en, {int64_t{1}, int64_t{1}, "u"}, L::English), "I scored 1 point and took 1st place! u");
+}
+}  // namespace

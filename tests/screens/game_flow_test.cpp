@@ -149,7 +149,7 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     // Boast shares the result; again restarts at once, without a question.
     ASSERT_TRUE(h->TapObject("boastBtn"));
     ASSERT_EQ(share->requests.size(), 1u);
-    EXPECT_NE(share->requests[0].text.find(std::to_string(score)), std::string::npos);
+    EXPECT_NE(share->requests[0].text.find(LocalFormat::Number(score)), std::string::npos) << share->requests[0].text;
     ASSERT_TRUE(h->TapObject("againBtn"));
     EXPECT_EQ(game->gameUISeq, 4);
     EXPECT_FALSE(game->ConfirmPopup()->gameObject()->ActiveSelf());
