@@ -299,10 +299,10 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
 void GameMgr::ShowGrade(Grade g) {
     static const char* kSprite[] = {"level_select_puzzle_gray", "level_select_puzzle_bronze", "level_select_puzzle_silver",
                                     "level_select_puzzle_gold"};
-    static const char* kText[] = {"NONE", "BRONZE", "SILVER", "GOLD"};
+    static const char* kText[] = {"grade_none", "grade_bronze", "grade_silver", "grade_gold"};
     const int i = std::clamp(static_cast<int>(g), 0, 3);
     if (gradeIcon && ui_sa) gradeIcon->sprite = ui_sa->GetSprite(kSprite[i]);
-    if (gradeText) gradeText->text = kText[i];
+    if (gradeText) gradeText->text = Common::GetLocalText(kText[i]);
 }
 
 void GameMgr::MoveOutScoreBoard() {
