@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,13 +33,6 @@ bool SettingsOpen() {
 
 void SetPanel(engine::Object* panel, bool active) {
     if (panel) panel->SetActive(active);
-}
-
-std::string FillFirst(std::string format, const std::string& value) {
-    const std::string token = "{0}";
-    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
-        format.replace(at, token.size(), value);
-    return format;
 }
 
 // How many pictures a rank board may show: the stage list's, or the full set before the list is made.
@@ -97,7 +91,7 @@ int BlockMgr::RankScore() const { return rankScore.Get(); }
 void BlockMgr::SetRankScore(int v) {
     rankScore.Set(v);
     if (GameMgr* game = GameMgr::instance)
-        if (game->rankScoreText) game->rankScoreText->text = FillFirst(Common::GetLocalText("currentScore"), std::to_string(v));
+        if (game->rankScoreText) game->rankScoreText->text = LocalFormat::Format(Common::GetLocalText("currentScore"), {v});
 }
 
 void BlockMgr::RecordRankBoard() {

@@ -16,24 +16,11 @@
 #include "screens/GameSceneBuilder.h"
 #include "services/FirebaseMgr.h"
 #include "services/PlatformMgr.h"
+#include "services/RankListCtrl.h"
 #include "services/ShareSheet.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
 #include "ui/PopupMgr.h"
-
-namespace {
-
-// Replaces each "{i}" of a localised format with its argument.
-std::string Format(std::string f, const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        for (size_t at = f.find(mark); at != std::string::npos; at = f.find(mark, at + args[i].size()))
-            f.replace(at, mark.size(), args[i]);
-    }
-    return f;
-}
-
-}  // namespace
 
 void GameMgr::Start() {
     if (touchBlockPanel) touchBlockPanel->SetActive(true);
@@ -100,11 +87,9 @@ void GameMgr::Boast() {
     if (!p || !p->myRankInfo) return;
     const RankInfo& info = *p->myRankInfo;
     if (info.rank <= 0 || info.point <= 0) return;
-    const std::string message = Format(Common::GetLocalText("boastMessage"),
-                                       {std::to_string(info.point), std::to_string(info.rank), Common::GetMarketUrl()});
     ShareRequest req;
     req.subject = Common::GetLocalText("title");
-    req.text = message;
+    req.text = RankListCtrl::BoastText(info.point, info.rank);
     ShareSheet::Current().Share(req);
     FirebaseMgr::LogShare("Boast", "1");
 }

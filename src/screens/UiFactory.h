@@ -91,7 +91,5 @@ ConfirmPopupCtrl* BuildConfirmPopup(engine::Object* parent);
 // The player's leaderboard row (inactive parts filled by RankRowView::Init).
 RankRowView* BuildRankRow(engine::Object* parent, const std::string& name, const Place& place);
 
-// A text with the localised "<>" line marks turned into line breaks.
-std::string Lines(const std::string& text);
 
 }  // namespace uifactory

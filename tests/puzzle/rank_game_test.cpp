@@ -16,6 +16,13 @@
 
 namespace {
 
+// English groups a number's digits in threes with commas.
+std::string EnglishGrouped(int64_t v) {
+    std::string s = std::to_string(v);
+    for (int at = static_cast<int>(s.size()) - 3; at > 0; at -= 3) s.insert(static_cast<size_t>(at), ",");
+    return s;
+}
+
 using boardtest::BoardFixture;
 
 // The bonus for solving a board, written out again from the rules so the test does not read the game's table.
@@ -285,7 +292,7 @@ TEST_F(RankTest, WholeGamePlayedByFingersScoresItsFixesAndClears) {
     const std::vector<int> sequence{9, 9, 9, 16, 9, 9, 16, 25};
     for (size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], sequence[i % 8]) << "board " << i + 1;
     EXPECT_EQ(board->RankScore(), expected);
-    EXPECT_EQ(game->rankScoreText->text, "Score " + std::to_string(expected));
+    EXPECT_EQ(game->rankScoreText->text, "Score " + EnglishGrouped(expected));
     ASSERT_EQ(fake->reported, (std::vector<int64_t>{expected}));
     ASSERT_TRUE(platform->myRankInfo.has_value());
     EXPECT_EQ(platform->myRankInfo->point, expected);
@@ -324,7 +331,7 @@ TEST_F(RankTest, TheRecordedGameReplaysToTheScoreTheGameShowedAndATamperedOneIsR
     }
     const int shown = board->RankScore();
     ASSERT_EQ(fake->reported, (std::vector<int64_t>{shown}));
-    EXPECT_EQ(game->rankScoreText->text, "Score " + std::to_string(shown));
+    EXPECT_EQ(game->rankScoreText->text, "Score " + EnglishGrouped(shown));
 
     const rules::RankRun& run = board->rankRun;
     EXPECT_EQ(run.score, shown);

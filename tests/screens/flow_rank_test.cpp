@@ -2,6 +2,8 @@
 // who share one machine: two profiles (data folders) whose services settings point at one leaderboard file.
 #include "flow_fixture.h"
 
+#include "data/LocalFormat.h"
+
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
@@ -50,7 +52,7 @@ protected:
         return nullptr;
     }
     static std::string SpriteName(const engine::Image* i) { return i && i->sprite ? i->sprite->name : ""; }
-    static std::string Score(int64_t s) { return Common::GetCommaString(std::to_string(s)); }
+    static std::string Score(int64_t s) { return LocalFormat::Number(s); }
 };
 
 TEST_F(RankFlowGameTest, RankScoresOfTwoPlayersOnOneMachineRankOnTheSharedLeaderboard) {

@@ -75,6 +75,10 @@ int Text::Largest(int lo, int hi, const std::function<bool(int)>& fits) {
     return lo;
 }
 
+int Text::SizeFor(float scale, Vec2 box) const {
+    return resizeTextForBestFit ? FitSize(scale, box) : WidthFitSize(scale, box.x);
+}
+
 int Text::BestFitSize() const {
     Vec2 box = UiLayout::Size(gameObject());
     if (!resizeTextForBestFit) return WidthFitSize(kMeasureScale, box.x);
@@ -87,7 +91,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     float scale = space.PixelScale();
     if (scale <= 0) return;
     Rect r = space.LocalRect();
-    int size = resizeTextForBestFit ? FitSize(scale, {r.width, r.height}) : WidthFitSize(scale, r.width);
+    int size = SizeFor(scale, {r.width, r.height});
     TextSettings s = Settings(size, scale, r.width);
     if (verticalOverflow == VerticalWrapMode::Truncate) {
         // Keep the lines that fit the height (at least one).
