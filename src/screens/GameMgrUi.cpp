@@ -25,6 +25,7 @@
 #include "services/SharePictureCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
+#include "ui/SafeAreaCtrl.h"
 
 using engine::Button;
 using engine::Object;
@@ -69,8 +70,10 @@ const StageInfo* CurrentStage() {
 }  // namespace
 
 void GameMgr::AdaptScreen() {
-    const engine::Vec2 screen = engine::Camera::screenSize;
-    const float r = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    // The scene is laid out for the safe area (the whole screen without a notch): the board and the interface
+    // both fit inside it.
+    playArea = SafeAreaCtrl::PlayArea();
+    const float r = playArea.height > 0 ? playArea.width / playArea.height : 0.5625f;
     aspectDiffRatio = 0.5625f / r;
     const bool tall = r <= 0.5625f;
     for (engine::CanvasScaler* s : _canvasScaler)
@@ -84,6 +87,9 @@ ConfirmPopupCtrl* GameMgr::ConfirmPopup() const { return dynamic_cast<ConfirmPop
 
 float GameMgr::CanvasWidth() const {
     if (_canvasScaler.empty() || !_canvasScaler[0]) return 1080.f;
+    // The interface is laid out on the safe area's own canvas when the screen has a notch.
+    if (auto* safe = _canvasScaler[0]->gameObject()->GetComponentInChildren<SafeAreaCtrl>(); safe && safe->layout)
+        return engine::UiLayout::Size(safe->layout).x;
     if (auto* canvas = _canvasScaler[0]->gameObject()->GetComponent<engine::Canvas>()) return canvas->Size().x;
     return engine::UiLayout::Size(_canvasScaler[0]->gameObject()).x;
 }

@@ -308,8 +308,9 @@ GameMgr* Build(engine::Scene&) {
     BuildOverlay(overlay, g);
 
     for (Object* canvas : {ui, overlay}) RegisterKeyedLabels(canvas);
-    // The game's own interface keeps out of a notch; the board follows the screen's own fitting.
-    SafeAreaCtrl::WrapCanvasContent(ui);
+    // Everything the player reads or presses keeps out of a notch, laid out for the safe area as the board is
+    // (GameMgr::playArea); only the overlay (touch blocker, warning, busy panel) covers the whole screen.
+    for (Object* canvas : {frameCanvas, ui, curtains, popups}) SafeAreaCtrl::WrapCanvasContent(canvas);
 
     // Before the first phase everything phase-bound is hidden.
     g->SetGameUI(0);

@@ -284,8 +284,8 @@ MainMgr* Build(engine::Scene&) {
     m->debugText->rect()->Stretch(24, 200, 24, 210);
     m->blackPanel = uifactory::MakeImage(overlay, "blackPanel", Place::Fill(), "", {0, 0, 0, 255});
     m->blackPanel->gameObject()->SetActive(false);
-    // The pages, header and tab bar keep out of a notch; popups and the overlay cover the whole screen.
-    SafeAreaCtrl::WrapCanvasContent(ui);
+    // The pages, header, tab bar and popups keep out of a notch; the overlay covers the whole screen.
+    for (Object* canvas : {ui, popups}) SafeAreaCtrl::WrapCanvasContent(canvas);
     return m;
 }
 

@@ -8,7 +8,9 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiLayout.h"
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "ui/ConfirmPopupCtrl.h"
@@ -38,6 +40,50 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
                          ::testing::Values(ShapeCase{{1080, 1920}, 0, 1, 49},  // exactly 9:16 counts as tall
                                            ShapeCase{{1080, 2340}, 0, 1, 49},
                                            ShapeCase{{960, 1280}, 1, 0, 51}));
+
+class NotchTest : public GameSceneFixture, public ::testing::WithParamInterface<engine::Rect> {
+protected:
+    void TearDown() override {
+        engine::Device::ClearSafeArea();
+        GameSceneFixture::TearDown();
+    }
+};
+
+TEST_P(NotchTest, BoardAndPanelsFitInsideTheSafeArea) {
+    const engine::Rect safe = GetParam();
+    engine::Device::SetSafeArea(safe);
+    Build({1080, 1920});
+    h->Frames(2);
+    auto inside = [&](engine::Rect r, const std::string& what) {
+        EXPECT_GE(r.x, safe.x - 0.5f) << what;
+        EXPECT_GE(r.y, safe.y - 0.5f) << what;
+        EXPECT_LE(r.xMax(), safe.xMax() + 0.5f) << what;
+        EXPECT_LE(r.yMax(), safe.yMax() + 0.5f) << what;
+    };
+    for (const char* name : {"titleText", "puzzleStartBtn", "backBtn", "countBtn0", "countBtn7", "pictureFrame"})
+        inside(engine::UiLayout::ScreenRect(h->Find(name)), name);
+    // The board's corner cells, and the title above the board.
+    const engine::Vec2 low = CellScreen(0), high = CellScreen(board->blockCount - 1);
+    inside({low.x, low.y, high.x - low.x, high.y - low.y}, "board");
+    EXPECT_GT(engine::UiLayout::ScreenRect(game->titleText->gameObject()).y, high.y);
+    const engine::Rect frame = engine::UiLayout::ScreenRect(h->Find("pictureFrame"));
+    EXPECT_LT(frame.x, low.x);
+    EXPECT_GT(frame.yMax(), high.y) << "the frame follows the board";
+    // And the screen still plays: Start deals, the board takes a drag.
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    EXPECT_EQ(game->gameUISeq, 2);
+    for (const char* name : {"againBtn", "showHintBtn", "settingBtn", "exitBtn", "helpBtn"})
+        inside(engine::UiLayout::ScreenRect(h->Find(name)), name);
+    h->Drag(CellScreen(0), CellScreen(8), 4);
+    RunUntilPlayable();
+    EXPECT_EQ(board->MoveCount(), 1);
+}
+
+// A 60- and a 160-pixel notch at the top, and one at the top and bottom of a 9:19.5 screen's middle.
+INSTANTIATE_TEST_SUITE_P(Insets, NotchTest,
+                         ::testing::Values(engine::Rect{0, 0, 1080, 1860}, engine::Rect{0, 0, 1080, 1760},
+                                           engine::Rect{40, 100, 1000, 1700}));
 
 TEST_F(GameSceneFixture, LockedSizePulsesTheLargestOpenSizeAndChangesNothing) {
     Build();
