@@ -40,7 +40,7 @@ bool TouchMgr::IsTouchAllow() const {
 }
 
 void TouchMgr::Update() {
-    if (engine::Input::BackKeyDown() && !boardenv::BackKeyLocked()) boardenv::ClosePopup();
+    boardenv::PollBackKey();
     if (!IsTouchAllow()) return;
 
     const int count = engine::Input::touchCount();

@@ -47,6 +47,8 @@ void GameMgr::Init() {
         return;
     }
     d->loadDataCompleteDelegate.Remove(this);
+    // The phase's buttons go first, so the one the next phase shows registers again with the emptied popup stack.
+    SetGameUI(0);
     if (PopupMgr::instance) PopupMgr::instance->Init();
     d->currentScene = SCENE::Game;
     if (d->isTestMode) {

@@ -208,6 +208,12 @@ void BuildRankBoards(Object* ui, GameMgr* g) {
                                           Text("boast"), ButtonStyle::Accent);
 }
 
+// The back key presses the phase's way out (back, exit or home) when no popup is open: a permanent entry of the
+// popup stack while the button is shown.
+void MakeBackKeyButton(engine::Button* b) {
+    if (b) b->gameObject()->AddComponent<CloseBtnCtrl>()->isDontRemove = true;
+}
+
 void BuildOverlay(Object* overlay, GameMgr* g) {
     engine::Image* warn = uifactory::MakeImage(overlay, "warningPanel", Place::Fill(), "piece_glow", Theme::kDanger);
     warn->raycastTarget = false;
@@ -272,6 +278,7 @@ GameMgr* Build(engine::Scene&) {
     BuildScoreBoard(ui, g);
     BuildNextList(ui, g);
     BuildRankBoards(ui, g);
+    for (engine::Button* b : {g->backBtn, g->exitBtn, g->exitBtn2}) MakeBackKeyButton(b);
 
     // Curtains beside the reference column hide what the board slides in from outside it on wide screens.
     Object* curtains = uifactory::MakeCanvas("CurtainCanvas", 49, 0, &s, &c);

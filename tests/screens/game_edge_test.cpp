@@ -330,4 +330,53 @@ TEST_F(GameSceneFixture, ExitAsksAndBackLeavesForTheMainScene) {
     EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
 }
 
+TEST_F(GameSceneFixture, BackKeyOnTheBoardAsksToLeaveAndClosesWhatIsOpenFirst) {
+    Build({1080, 1920}, [](DataMgr&) { engine::Scenes::Register("MainScene", [](engine::Scene&) {}); });
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    ConfirmPopupCtrl* popup = game->ConfirmPopup();
+    // The settings popup is newer than the exit button: the back key closes it and nothing else.
+    ASSERT_TRUE(h->TapObject("settingBtn"));
+    h->Seconds(0.6);
+    h->Back();
+    h->Seconds(0.6);
+    EXPECT_FALSE(game->settingPopupCtrl->gameObject()->ActiveSelf());
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+    // On the bare board it brings the leave question; pressed again it closes the question and play goes on.
+    h->Back();
+    h->Frames(2);
+    ASSERT_TRUE(popup->gameObject()->ActiveSelf());
+    EXPECT_EQ(popup->text->text, uifactory::Lines(Common::GetLocalText("goToMain")));
+    h->Seconds(0.6);
+    h->Back();
+    h->Seconds(0.6);
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+    EXPECT_EQ(engine::Scenes::ActiveName(), gamescene::kName);
+    h->Back();
+    h->Seconds(0.6);
+    ASSERT_TRUE(popup->gameObject()->ActiveSelf()) << "the exit button stays the back key's after its question";
+    h->Tap(h->ScreenPointOf(popup->confirmBtn->gameObject()));
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
+}
+
+TEST_F(GameSceneFixture, BackKeyPressesEachPhasesWayOut) {
+    // The size selector: back leaves at once.
+    Build({1080, 1920}, [](DataMgr&) { engine::Scenes::Register("MainScene", [](engine::Scene&) {}); });
+    h->Back();
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
+    // The score screen after a clear: back is the home button.
+    Build({1080, 1920}, [](DataMgr&) { engine::Scenes::Register("MainScene", [](engine::Scene&) {}); });
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    Solve();
+    ASSERT_TRUE(board->isClear);
+    ASSERT_TRUE(h->RunUntil([this] { return game->gameUISeq == 3; }, 600));
+    h->Seconds(1.2);
+    h->Back();
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
+}
+
 }  // namespace
