@@ -199,7 +199,7 @@ void SettingCtrl::LoadDataFromCloud() {
         ShowQuestion(*question, Common::GetLocalText("confirm"), Common::GetLocalText("cancel"),
                      [] { CloudSave::StartLoadFromCloud(); });
     else
-        ShowQuestion(Common::GetLocalText("noLoad"), Common::GetLocalText("confirm"), "", nullptr);
+        ShowQuestion(CloudSave::NoLoadNotice(), Common::GetLocalText("confirm"), "", nullptr);
 }
 
 void SettingCtrl::SetSavedDataInfo() {

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyNavigator.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -130,6 +131,7 @@ void EventSystem::Update() {
                     x->OnScroll(notches);
                     break;
                 }
+    KeyNavigator::Update();
     // Fingers that vanished without an end (input reset).
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         bool seen = false;
