@@ -272,6 +272,10 @@ void GameMgr::SetPieceCountButton(int idx) {
         const bool selected = static_cast<int>(i) == idx;
         b->interactable = !selected;
         if (auto* img = b->gameObject()->GetComponent<engine::Image>()) img->color = {1, 1, 1, selected ? 1.f : 0.5f};
+        // The piece count under the size reads on the selected button's accent colour too.
+        if (Object* pieces = b->gameObject()->FindChild("pieces"))
+            if (auto* label = pieces->GetComponent<engine::Text>())
+                label->color = uifactory::ToColor(selected ? ui::Theme::kPrimaryDark : ui::Theme::kGrayText);
     }
 }
 
@@ -295,6 +299,9 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
     Object* o = btn->gameObject();
     engine::Tweens::StopAll(o);
     o->transform.localScale = {1, 1, 1};
+    // The grown button is drawn over its neighbours, and goes back to its place in the row afterwards.
+    const int sibling = o->SiblingIndex();
+    o->SetAsLastSibling();
     for (int i = 0; i < 3; ++i) {
         engine::TweenArgs up;
         up.time = 0.125f;
@@ -303,6 +310,7 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
         engine::Tweens::Vector3(o, {1.5f, 1.5f, 1.5f}, {1, 1, 1}, up, [o](engine::Vec3 v) { o->transform.localScale = v; });
         co_await engine::Seconds(0.125);
     }
+    o->SetSiblingIndex(sibling);
     isRecommendedBtnActionNow = false;
 }
 

@@ -89,7 +89,8 @@ engine::Button* SizeButton(Object* parent, int i, Vec2 pos, GameMgr* g) {
     // Filled by GameMgr::SetPiecesText once the table is there, and again after a language change.
     uifactory::Label(o, "pieces", Place::At(0.5f, 0, {0, 28}, {210, 40}), "", Theme::kFontBadge, Theme::kGrayText);
     auto* sel = o->AddComponent<PieceSelectorCtrl>();
-    engine::Image* lock = uifactory::MakeImage(o, "lock", Place::At(1, 1, {-22, -22}, {72, 72}), "size_lock");
+    // The lock sits on the button's corner, clear of the size and the piece count.
+    engine::Image* lock = uifactory::MakeImage(o, "lock", Place::At(1, 1, {-8, -8}, {50, 50}), "size_lock");
     lock->raycastTarget = false;
     sel->lockIcon = lock->gameObject();
     Object* burst = Object::Create("unlockParticle", nullptr);

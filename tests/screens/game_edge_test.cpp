@@ -90,8 +90,11 @@ TEST_F(GameSceneFixture, LockedSizePulsesTheLargestOpenSizeAndChangesNothing) {
     ASSERT_EQ(board->blockCount, 9);
     engine::Object* open = game->_countBtn[0]->gameObject();
     EXPECT_TRUE(game->_countBtn[1]->gameObject()->GetComponent<PieceSelectorCtrl>()->lockIcon->ActiveSelf());
+    const int neighbours = static_cast<int>(open->Parent()->Children().size());
+    const int place = open->SiblingIndex();
     h->Tap(h->ScreenPointOf(game->_countBtn[1]->gameObject()));
     EXPECT_EQ(board->blockCount, 9) << "a locked size lays out nothing";
+    EXPECT_EQ(open->SiblingIndex(), neighbours - 1) << "the grown button is drawn over its neighbours";
     // Three pulses of 0.25 s: the scale peaks at 1.5 each time and ends at 1.
     int peaks = 0;
     bool wasUp = false;
@@ -104,6 +107,7 @@ TEST_F(GameSceneFixture, LockedSizePulsesTheLargestOpenSizeAndChangesNothing) {
     }
     EXPECT_EQ(peaks, 3);
     EXPECT_FLOAT_EQ(open->transform.localScale.x, 1.0f);
+    EXPECT_EQ(open->SiblingIndex(), place) << "back in its place in the row";
     EXPECT_FALSE(game->isRecommendedBtnActionNow);
 }
 
@@ -118,9 +122,20 @@ TEST_F(GameSceneFixture, FirstClearOpensTheNextLockHalfASecondAfterTheSelectorOp
     h->Frames(6);
     EXPECT_GT(lock->lockIcon->transform.localScale.x, 1.0f) << "growing";
     EXPECT_TRUE(lock->lockIcon->ActiveSelf());
-    h->Seconds(1.05);
+    // The shake moves the lock by a few canvas units, enough to be seen.
+    float shaken = 0;
+    for (int f = 0; f < 40; ++f) {
+        h->Frames(1);
+        shaken = std::max(shaken, std::fabs(lock->lockIcon->transform.localPosition.x));
+    }
+    EXPECT_GT(shaken, 3.0f);
+    h->Seconds(0.4);
     EXPECT_FALSE(lock->lockIcon->ActiveSelf());
     EXPECT_TRUE(lock->particle->isPlaying() || lock->particle->particleCount() > 0);
+    // The burst comes out of the unlocked button.
+    const engine::Vec2 burst = board->mainCam->WorldToScreenPoint(lock->particle->gameObject()->transform.Position());
+    const engine::Rect button = engine::UiLayout::ScreenRect(game->_countBtn[1]->gameObject());
+    EXPECT_TRUE(button.Contains(burst)) << burst.x << ", " << burst.y;
     EXPECT_TRUE(game->_countBtn[2]->gameObject()->GetComponent<PieceSelectorCtrl>()->lockIcon->ActiveSelf());
     h->Tap(h->ScreenPointOf(game->_countBtn[1]->gameObject()));
     EXPECT_EQ(board->blockCount, 16) << "the new step is bound";
