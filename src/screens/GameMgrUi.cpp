@@ -22,6 +22,7 @@
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "services/PlatformMgr.h"
+#include "services/RankListCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
@@ -211,6 +212,7 @@ void GameMgr::SetGameUI(int seq) {
             if (BlockMgr::instance) BlockMgr::instance->comboCount = 0;
             break;
         case 5:
+            if (boastBtn) boastBtn->interactable = RankListCtrl::CanBoast();
             if (myRankItemCtrl) {
                 const PlatformMgr* p = PlatformMgr::instance;
                 myRankItemCtrl->Init(p && p->myRankInfo ? &*p->myRankInfo : nullptr, false);

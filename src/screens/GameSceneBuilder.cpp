@@ -235,6 +235,7 @@ void BuildOverlay(Object* overlay, GameMgr* g) {
     g->progressPanel = busy->gameObject();
     g->progressPanel->SetActive(false);
 
+    uifactory::BuildShareNotice(overlay);
     g->debugText = uifactory::Label(overlay, "debugText", Place{{0, 1}, {0, 1}, {20, -20}, {1040, 900}, {0, 1}}, "",
                                     Theme::kFontBadge, Theme::kDanger, engine::TextAnchor::UpperLeft);
     g->debugText->resizeTextForBestFit = false;

@@ -135,7 +135,7 @@ void BuildVersusPage(Object* page, MainMgr* m) {
     engine::Image* card = uifactory::Panel(page, "rankGameCard", Place{{0, 1}, {1, 1}, {0, -190}, {-60, 340}, {0.5f, 0.5f}},
                                            Theme::kSurface);
     Object* c = card->gameObject();
-    uifactory::MakeImage(c, "medal", Place::At(0, 0.5f, {120, 30}, {150, 150}), "medal", Theme::kWhiteText)
+    uifactory::MakeImage(c, "medal", Place::At(0, 0.5f, {110, 45}, {150, 150}), "medal", Theme::kWhiteText)
         ->raycastTarget = false;
     Caption(c, "rankGameTitle", Place::At(0, 1, {560, -70}, {720, 80}), "rankGame", Theme::kFontHeading,
             Theme::kBlackText);
@@ -277,6 +277,7 @@ MainMgr* Build(engine::Scene&) {
     ProgressCtrl::Build(loading->gameObject(), "progress", {0, 0}, 140);
     loading->gameObject()->SetActive(false);
     m->loadingPanel = loading->gameObject();
+    uifactory::BuildShareNotice(overlay);
     m->debugText = uifactory::Label(overlay, "debugText", Place::Fill(), "", 26, Theme::kDanger,
                                     engine::TextAnchor::UpperLeft);
     m->debugText->resizeTextForBestFit = false;
