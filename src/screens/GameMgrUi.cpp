@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "art/HelpPages.h"
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
 #include "data/DataMgr.h"
@@ -123,7 +124,9 @@ void GameMgr::InitButtons() {
         if (BlockMgr::instance) BlockMgr::instance->ShowHint();
     });
     Rebind(helpBtn, [this] {
-        if (helpCtrl) helpCtrl->Show(2);
+        // A rank game opens the page about the rank game; a stage the one about fixed pieces.
+        const bool rank = DataMgr::instance && DataMgr::instance->currentGameMode == GameMode::Rank;
+        if (helpCtrl) helpCtrl->Show(rank ? art::kHelpRank : art::kHelpFixed);
         Sfx("Click");
     });
     Rebind(againBtn, [this] {
