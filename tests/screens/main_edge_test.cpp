@@ -284,4 +284,29 @@ TEST_F(MainEdgeTest, TheLeaderboardScrollsToItsLastRowByDragAndByWheel) {
     EXPECT_NEAR(scroll->content->rect->anchoredPosition.y - before, scroll->scrollSensitivity, 0.5f);
 }
 
+TEST_F(MainEdgeTest, ANoticesOneButtonWearsTheConfirmLookSoItsLabelReads) {
+    StartToMain();
+    Show(Menu::Settings);
+    ConfirmPopupCtrl* q = main->confirmPopupCtrl;
+    auto face = [](engine::Button* b) { return dynamic_cast<engine::Image*>(b->targetGraphic); };
+    const auto cancelSprite = face(q->cancelBtn)->sprite;
+    h->Tap(h->ScreenPointOf(main->settingCtrl->loadBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
+    h->Seconds(0.6);
+    ASSERT_TRUE(q->IsSingleButton()) << "no cloud save: a notice";
+    EXPECT_EQ(q->text->text, Common::GetLocalText("noLoad"));
+    // The white confirm label sits on the confirm button's coloured face, not on the white cancel face.
+    EXPECT_EQ(face(q->cancelBtn)->sprite, face(q->confirmBtn)->sprite);
+    EXPECT_EQ(face(q->cancelBtn)->color, face(q->confirmBtn)->color);
+    EXPECT_EQ(q->cancelText->color, q->confirmText->color);
+    EXPECT_NE(face(q->cancelBtn)->sprite, cancelSprite);
+    h->Tap(h->ScreenPointOf(q->cancelBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([q] { return !q->gameObject()->ActiveSelf(); }, 60));
+    // A question afterwards has its own cancel look back.
+    main->ShowConfirmPopup("q", "yes", "no", nullptr);
+    ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
+    EXPECT_EQ(face(q->cancelBtn)->sprite, cancelSprite);
+    EXPECT_NE(q->cancelText->color, q->confirmText->color);
+}
+
 }  // namespace
