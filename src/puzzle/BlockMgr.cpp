@@ -79,8 +79,12 @@ void BlockMgr::Init(int count) {
     const int texW = texture ? texture->width() : 0;
     const int texH = texture ? texture->height() : 0;
 
-    const float screenW = engine::Camera::screenSize.x;
-    const float screenH = engine::Camera::screenSize.y;
+    // The board is laid out for the play area (the safe area of a screen with a notch) and the camera is moved
+    // so that the area's centre is where the layout puts the screen's.
+    const engine::Vec2 screen = engine::Camera::screenSize;
+    const engine::Rect area = GameMgr::instance ? GameMgr::instance->playArea : engine::Rect{0, 0, screen.x, screen.y};
+    const float screenW = area.width > 0 ? area.width : screen.x;
+    const float screenH = area.height > 0 ? area.height : screen.y;
     const float aspect = GameMgr::instance ? GameMgr::instance->aspectDiffRatio : 0.5625f / (screenW / screenH);
     const board::Layout layout = board::ComputeLayout(texW, texH, divCount, screenW, screenH, aspect);
     width = layout.width;
@@ -98,7 +102,13 @@ void BlockMgr::Init(int count) {
         o->transform.localScale = {s, s, 1};
         o->transform.SetPosition(layout.containerPos);
     }
-    if (mainCam) mainCam->orthographicSize = layout.cameraHalfHeight;
+    if (mainCam) {
+        mainCam->orthographicSize = screen.y / 200.0f;
+        engine::Transform& camAt = mainCam->gameObject()->transform;
+        const engine::Vec3 at = camAt.Position();
+        const engine::Vec2 shift = (screen * 0.5f - area.center()) / 100.0f;
+        camAt.SetPosition({area.width > 0 ? shift.x : 0, area.height > 0 ? shift.y : 0, at.z});
+    }
     SnowParticleCtrl::Place(boardenv::Snow(), layout.cameraHalfHeight);
 
     if (!rank) LayGridLines(layout, screenW, screenH);

@@ -41,7 +41,7 @@ bool TouchMgr::IsTouchAllow() const {
 }
 
 void TouchMgr::Update() {
-    if (engine::Input::BackKeyDown() && !boardenv::BackKeyLocked()) boardenv::ClosePopup();
+    boardenv::PollBackKey();
     if (!IsTouchAllow()) return;
 
     const int count = engine::Input::touchCount();

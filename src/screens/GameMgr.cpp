@@ -78,7 +78,11 @@ void GameMgr::RefreshScoreBoard() {
 
 engine::Routine GameMgr::ShowConfirmPopup(std::string contentStr, std::string yesStr, std::string noStr,
                                           std::function<void()> cb) {
-    co_await engine::Until([this] { return !confirmPopupCtrl || !confirmPopupCtrl->gameObject()->ActiveSelf(); });
-    if (auto* popup = dynamic_cast<ConfirmPopupCtrl*>(confirmPopupCtrl)) popup->Show(contentStr, yesStr, noStr, std::move(cb));
-    else engine::Log::Error("ShowConfirmPopup Error -> no confirmation popup in the scene");
+    if (!ConfirmPopup()) {
+        engine::Log::Error("ShowConfirmPopup Error -> no confirmation popup in the scene");
+        return {};
+    }
+    // The one waiting form, shared with the main scene and the settings screen.
+    return ShowConfirmPopupWhenFree(ConfirmPopup(), std::move(contentStr), std::move(yesStr), std::move(noStr),
+                                    std::move(cb));
 }

@@ -33,8 +33,10 @@ class GameMgr : public engine::Component {
 public:
     static GameMgr* instance;
 
-    // 0.5625 divided by the screen's width/height ratio.
+    // 0.5625 divided by the play area's width/height ratio.
     float aspectDiffRatio = 1;
+    // Where the board and the interface are laid out, in screen pixels: the safe area, or the whole screen.
+    engine::Rect playArea{0, 0, 1080, 1920};
     // Every object ever made by GetObj, active or parked.
     std::vector<engine::Object*> _objPool;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "art/HelpPages.h"
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
 #include "data/DataMgr.h"
@@ -275,10 +276,13 @@ void MainMgr::SetTitleText() {
 }
 
 int MainMgr::HelpPageFor(Menu menu) {
+    // Each tab opens the page about itself: how to play from the pictures, the grades from the cleared
+    // pictures, the rank game from the ranking, the settings from the settings.
     switch (menu) {
-        case Menu::Ing: return 0;
-        case Menu::Complete: return 1;
-        case Menu::Versus: return 5;
+        case Menu::Ing: return art::kHelpSwap;
+        case Menu::Complete: return art::kHelpGrades;
+        case Menu::Versus: return art::kHelpRank;
+        case Menu::Settings: return art::kHelpSettings;
         default: return -1;
     }
 }
