@@ -211,7 +211,41 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
   cairo_fill(cr);
 }
 
-void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
+namespace {
+
+// Smooth random values on a lattice of nx x ny cells over the picture (value noise), read one row at a time.
+class Lattice {
+ public:
+  Lattice(Rng& rng, int nx, int ny) : nx_(nx), ny_(ny), v_(static_cast<size_t>(nx + 1) * (ny + 1)), row_(nx + 1) {
+    for (float& f : v_) f = static_cast<float>(rng.Range(-1.0, 1.0));
+  }
+  // Prepares row v (0..1 down the picture).
+  void Row(double v) {
+    const double gy = std::clamp(v, 0.0, 1.0) * ny_;
+    const int j = std::min(static_cast<int>(gy), ny_ - 1);
+    double f = gy - j;
+    f = f * f * (3 - 2 * f);
+    const float* a = &v_[static_cast<size_t>(j) * (nx_ + 1)];
+    const float* b = a + nx_ + 1;
+    for (int i = 0; i <= nx_; ++i) row_[i] = a[i] + (b[i] - a[i]) * static_cast<float>(f);
+  }
+  // The value at lattice column position gx (0..nx) of the prepared row.
+  float At(float gx) const {
+    const int i = std::min(static_cast<int>(gx), nx_ - 1);
+    const float f = gx - i;
+    return row_[i] + (row_[i + 1] - row_[i]) * f;
+  }
+  int Columns() const { return nx_; }
+
+ private:
+  int nx_, ny_;
+  std::vector<float> v_;
+  std::vector<float> row_;
+};
+
+}  // namespace
+
+void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude, double canvas) {
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int w = cairo_image_surface_get_width(surface);
@@ -262,6 +296,12 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
         for (int k = 0; k < 3; ++k) t.off[k] = static_cast<float>(kCool[k] * -lift * keep);
       }
     }
+  // The canvas: brush-like patches, longer than high, of slightly lighter and darker paint, at the scale of a
+  // few strokes, so that even a plain sky has a surface the eye can hold on to.
+  Lattice coarse(rng, 34, 80), fine(rng, 90, 170);
+  const float canvasK = static_cast<float>(canvas);
+  const float coarseScale = w > 0 ? static_cast<float>(coarse.Columns()) / w : 0.0f;
+  const float fineScale = w > 0 ? static_cast<float>(fine.Columns()) / w : 0.0f;
   std::vector<Tone> rowTone(kG);
   const int span = grainAmplitude * 2 + 1;
   for (int y = 0; y < h; ++y) {
@@ -274,6 +314,10 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
       rowTone[i].gain = a.gain + (b.gain - a.gain) * fy;
       for (int k = 0; k < 3; ++k) rowTone[i].off[k] = a.off[k] + (b.off[k] - a.off[k]) * fy;
     }
+    if (canvasK > 0) {
+      coarse.Row((y + 0.5) / h);
+      fine.Row((y + 0.5) / h);
+    }
     uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     uint64_t s = seed ^ (static_cast<uint64_t>(y + 1) * 0x9E3779B97F4A7C15ull);
     const float scale = w > 1 ? static_cast<float>(kG - 1) / (w - 1) : 0.0f;
@@ -283,7 +327,13 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
       const float fx = gx - i;
       const Tone& a = rowTone[i];
       const Tone& b = rowTone[i + 1];
-      const float gain = a.gain + (b.gain - a.gain) * fx;
+      float gain = a.gain + (b.gain - a.gain) * fx;
+      float lift = 0;
+      if (canvasK > 0) {
+        const float tex = coarse.At(x * coarseScale) + 0.5f * fine.At(x * fineScale);
+        gain *= 1.0f + tex * canvasK * 0.06f;
+        lift = tex * canvasK * 5.0f;
+      }
       int grain = 0;
       if (span > 1) {
         s ^= s << 13;
@@ -299,7 +349,7 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude) {
         const int shift = 16 - 8 * k;
         const float c = static_cast<float>((p >> shift) & 0xff);
         const float off = (a.off[k] + (b.off[k] - a.off[k]) * fx) * af;
-        const int v = static_cast<int>(c * gain + off + 0.5f) + grain;
+        const int v = static_cast<int>(c * gain + off + lift * af + 0.5f) + grain;
         out |= static_cast<uint32_t>(std::clamp(v, 0, alpha)) << shift;
       }
       row[x] = out;

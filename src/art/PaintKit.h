@@ -52,7 +52,8 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
 
 // The finishing pass over the pixels of a painted picture: a watercolour mottle of soft light and dark
 // patches, a directional wash, an off-centre light, a vignette and a fine film grain, so that no area of
-// the picture is flat. Computed per pixel in one sweep, which is far cheaper than gradient fills.
-void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude);
+// the picture is flat. Computed per pixel in one sweep, which is far cheaper than gradient fills. `canvas`
+// (0 for none, 1 for the pictures' usual strength) adds a painted surface of brush-sized light and dark patches.
+void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude, double canvas = 0.0);
 
 }  // namespace art

@@ -2,7 +2,10 @@
 #include "art/PictureGenerator.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
+#include "art/CellDetail.h"
 #include "art/PaintKit.h"
 #include "art/themes/Themes.h"
 
@@ -15,16 +18,23 @@ using ThemePainter = void (*)(cairo_t*, Rng&, int);
 struct ThemeEntry {
   const char* name;
   ThemePainter paint;
+  Setting setting;
 };
 
 // Light and dark themes alternate so that neighbouring pictures in a list look different.
 constexpr ThemeEntry kThemes[] = {
-    {"landscape", themes::PaintLandscape},   {"mosaic", themes::PaintMosaic},
-    {"sea", themes::PaintSeaCoast},          {"animal", themes::PaintAnimal},
-    {"city-night", themes::PaintCityNight},  {"garden", themes::PaintGarden},
-    {"geometry", themes::PaintGeometry},     {"space", themes::PaintSpace},
-    {"still-life", themes::PaintStillLife},  {"festive", themes::PaintFestive},
-    {"city-day", themes::PaintCityDay},      {"underwater", themes::PaintUnderwater},
+    {"landscape", themes::PaintLandscape, Setting::Outdoor},
+    {"mosaic", themes::PaintMosaic, Setting::Pattern},
+    {"sea", themes::PaintSeaCoast, Setting::Outdoor},
+    {"animal", themes::PaintAnimal, Setting::Indoor},
+    {"city-night", themes::PaintCityNight, Setting::Night},
+    {"garden", themes::PaintGarden, Setting::Outdoor},
+    {"geometry", themes::PaintGeometry, Setting::Pattern},
+    {"space", themes::PaintSpace, Setting::Night},
+    {"still-life", themes::PaintStillLife, Setting::Indoor},
+    {"festive", themes::PaintFestive, Setting::Night},
+    {"city-day", themes::PaintCityDay, Setting::Outdoor},
+    {"underwater", themes::PaintUnderwater, Setting::Underwater},
 };
 constexpr int kThemeCount = static_cast<int>(sizeof(kThemes) / sizeof(kThemes[0]));
 
@@ -42,10 +52,8 @@ const char* PictureThemeName(int theme) {
 
 namespace {
 
-cairo_surface_t* PaintSurface(int num, int size) {
-  num = std::max(num, 1);
-  size = std::clamp(size, 1, 8192);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+// Paints the theme's content of picture `num` into a square RGB24 surface of the given side.
+void PaintContent(cairo_surface_t* surface, int num, int size) {
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, size / 1000.0, size / 1000.0);
   // Curves flattened to within 0.75 px look the same and cost less to fill.
@@ -56,8 +64,45 @@ cairo_surface_t* PaintSurface(int num, int size) {
   Rng themeRng = rng.Fork();
   kThemes[PictureTheme(num)].paint(cr, themeRng, (num - 1) / kThemeCount);
   cairo_destroy(cr);
-  // The light depends on the number only, the grain also on the size.
-  Finish(surface, rng.Next(), size >= 128 ? 3 : 0);
+}
+
+// The light depends on the number only, the grain also on the size.
+void FinishPicture(cairo_surface_t* surface, int num) {
+  Rng rng(PictureSeed(num));
+  rng.Fork();
+  const int size = cairo_image_surface_get_width(surface);
+  Finish(surface, rng.Next(), size >= 128 ? 3 : 0, 0.5);
+}
+
+// The ornaments of a picture depend on its number only; they are planned once and remembered.
+const std::vector<Ornament>& OrnamentsOf(int num) {
+  static std::mutex mutex;
+  static std::map<int, std::vector<Ornament>> planned;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = planned.find(num);
+    if (it != planned.end()) return it->second;
+  }
+  std::vector<Ornament> plan = PlanOrnaments([num](cairo_surface_t* target, int side) { PaintContent(target, num, side); },
+                                             [num](cairo_surface_t* target) { FinishPicture(target, num); },
+                                             kThemes[PictureTheme(num)].setting,
+                                             MixSeed(static_cast<uint64_t>(num), 0x0A11A3E17ull));
+  std::lock_guard<std::mutex> lock(mutex);
+  return planned.emplace(num, std::move(plan)).first->second;
+}
+
+cairo_surface_t* PaintSurface(int num, int size) {
+  num = std::max(num, 1);
+  size = std::clamp(size, 1, 8192);
+  const std::vector<Ornament>& ornaments = OrnamentsOf(num);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+  PaintContent(surface, num, size);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, size / 1000.0, size / 1000.0);
+  cairo_set_tolerance(cr, 0.75);
+  PaintOrnaments(cr, ornaments);
+  cairo_destroy(cr);
+  FinishPicture(surface, num);
   return surface;
 }
 

@@ -29,6 +29,9 @@ public:
     static bool BackKeyDown();
     // Text typed this frame (for text fields).
     static const std::string& TextInput();
+    // The mouse wheel this frame: notches turned (positive away from the player, so up) and where the pointer was.
+    static float WheelDelta();
+    static Vec2 WheelPosition();
     // A navigation key went down this frame (each press counts once, key repeats included).
     static bool NavDown(NavKey key);
     static bool AnyNavDown();
@@ -41,6 +44,8 @@ public:
     static void BackKey();
     static void Nav(NavKey key);
     static void Text(const std::string& utf8);
+    // The wheel turned by `notches` with the pointer at screenPos.
+    static void Wheel(Vec2 screenPos, float notches);
     // Is a finger down right now (after this frame's events)?
     static bool IsFingerDown(int fingerId);
 

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -22,6 +23,9 @@
 namespace engine {
 namespace {
 Application* g_app = nullptr;
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up (the session ending) is turned into one here.
+volatile std::sig_atomic_t g_hangUp = 0;
+void OnHangUp(int) { g_hangUp = 1; }
 }
 
 struct Application::FingerMap {
@@ -59,6 +63,7 @@ bool Application::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::signal(SIGHUP, OnHangUp);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the display (") + SDL_GetError() +
                 "). No display is available: run with --headless, or under xvfb-run.";
@@ -90,14 +95,16 @@ bool Application::Init(std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 180);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        std::string why;
+        renderer_ = CreateWindowRenderer(window_, config_.renderer, why);
         if (!renderer_) {
             error = std::string("cannot make a renderer: ") + SDL_GetError();
             return false;
         }
+        Log::Info("Renderer -> " + why);
         device_ = std::make_unique<SdlRenderDevice>(renderer_);
     }
+    if (!config_.frameLog.empty() && !frameLog_.Open(config_.frameLog, error)) return false;
     RenderDevice::SetCurrent(device_.get());
     UpdateScreenSize();
     Audio::Open(config_.headless ? Audio::Backend::Null : Audio::Backend::Mixer);
@@ -147,10 +154,12 @@ void Application::SetPaused(bool paused) {
 }
 
 void Application::PumpEvents() {
+    if (g_hangUp) World::Get().RequestQuit();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: World::Get().RequestQuit(); break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: World::Get().RequestQuit(); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -199,6 +208,14 @@ void Application::PumpEvents() {
                 }
                 break;
             case SDL_TEXTINPUT: Input::Text(e.text.text); break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                    Input::Wheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), notches);
+                }
+                break;
             default: DesktopInput::Handle(e, false, nullptr); break;
         }
     }
@@ -224,6 +241,7 @@ int Application::Run() {
             else Log::Error("Screenshot failed -> " + err);
         }
         device_->Present();
+        frameLog_.Presented(frame);
         if (last) break;
         if (!unthrottled) {
             double target = 1.0 / std::max(1, Time::targetFrameRate());
@@ -231,6 +249,10 @@ int Application::Run() {
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
         }
     }
+    // However the game ends (window closed, exit question, signal), it goes through the pause path first, as on
+    // going to the background: the saves that wait are written and the reminders scheduled.
+    paused_ = false;
+    SetPaused(true);
     return 0;
 }
 
