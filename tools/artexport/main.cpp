@@ -25,10 +25,8 @@ int Usage() {
                "       artexport montage SIZE FILE N...\n"
                "       artexport sprites DIR\n"
                "       artexport help DIR\n"
-               "       artexport icon SIZE FILE
-"
-               "       artexport stats [FIRST LAST]
-");
+               "       artexport icon SIZE FILE\n"
+               "       artexport stats [FIRST LAST]\n");
   return 2;
 }
 
