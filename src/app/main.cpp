@@ -24,6 +24,7 @@
 #include "screens/GameSceneBuilder.h"
 #include "screens/MainSceneBuilder.h"
 #include "screens/TitleSceneBuilder.h"
+#include "ui/Theme.h"
 #include "services/Services.h"
 
 int main(int argc, char** argv) {
@@ -133,6 +134,10 @@ int main(int argc, char** argv) {
     config.screenshot = opt.screenshot;
     engine::ParseRendererChoice(opt.renderer, config.renderer);
     config.frameLog = opt.frameLog;
+    // The window comes back as the player left it, unless this run asks for a size.
+    config.restoreWindow = !opt.sizeGiven && !opt.headless;
+    const ui::ThemeColor deep = ui::Theme::kBackgroundDeep;
+    config.backdrop = {deep.R(), deep.G(), deep.B(), 1};
     engine::Application application(config);
     std::string error;
     if (!application.Init(error)) {

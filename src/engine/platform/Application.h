@@ -25,6 +25,8 @@ struct AppConfig {
     std::string screenshot;  // the last frame is saved here before quitting
     RendererChoice renderer = RendererChoice::Auto;
     std::string frameLog;    // when set, the time of every presented frame is written here
+    bool restoreWindow = false;  // open the window where and as large as it was left (unless a size was asked for)
+    Color backdrop{0, 0, 0, 1};  // around the 9:16 game in a wider window
 };
 
 class Application {
