@@ -37,7 +37,7 @@ protected:
     }
     // One run in a window on a 1600 x 1000 virtual screen; the screenshot is the whole window.
     int Run(const std::string& options) {
-        const std::string cmd = "timeout 120 xvfb-run -a -s '-screen 0 1600x1000x24' '" + std::string(BRINDLE_PROGRAM) +
+        const std::string cmd = "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR='" + root + "/no-session' timeout 120 xvfb-run -a -s '-screen 0 1600x1000x24' '" + std::string(BRINDLE_PROGRAM) +
                                 "' --fixed-step --seed 1 --no-check-ver --frames 200 --data-dir '" + root +
                                 "/data' --cache-dir '" + root + "/cache' --screenshot '" + root + "/shot.png' " + options +
                                 " > '" + root + "/out.txt' 2>&1";

@@ -31,8 +31,8 @@ for s in 16 22 24 32 48 64 128 256 512; do
 done
 
 # The unpacked program, with nothing pointing it at the source tree: it must find its assets under its own prefix.
-unset BRINDLE_ASSETS_DIR BRINDLE_DATA_DIR BRINDLE_CACHE_DIR
-export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CACHE_HOME="$scratch/home/cache"
+unset BRINDLE_ASSETS_DIR BRINDLE_DATA_DIR BRINDLE_CACHE_DIR DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$scratch/no-session" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CACHE_HOME="$scratch/home/cache"
 [ "$("$program" --version)" = "brindle $version" ] || fail "--version of the unpacked program says '$("$program" --version)'"
 run() {  # $1: program, $2: data folder, $3: screenshot
   "$1" --headless --fixed-step --seed 7 --frames 240 --no-check-ver --data-dir "$2" --cache-dir "$2/cache" \
