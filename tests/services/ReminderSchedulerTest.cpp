@@ -1,44 +1,20 @@
-// Reminders handed to the desktop's scheduler: the systemd-run and systemctl words, one timer a reminder, the
-// cancel of exactly those timers, and a timer's run keeping a reminder it could not show.
+// Reminders handed to the desktop's scheduler: the systemd-run and systemctl words and the timers' names.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "engine/platform/Paths.h"
-#include "services/LocalNotificationService.h"
 #include "services/ReminderScheduler.h"
-
-namespace {
 
 using Calls = std::vector<std::vector<std::string>>;
 
-std::unique_ptr<ReminderScheduler> Recording(Calls& calls, const std::string& dataDir = "/home/ann/.local/share/brindle") {
+// A scheduler that writes down what it would run (also used by the reminder file's tests).
+std::unique_ptr<ReminderScheduler> Recording(Calls& calls, const std::string& dataDir) {
     return std::make_unique<ReminderScheduler>("/usr/games/brindle", dataDir, [&calls](const std::vector<std::string>& argv) {
         calls.push_back(argv);
         return true;
     });
 }
 
-class ReminderSchedulerTest : public testsupport::EngineFixture {
-protected:
-    LocalNotificationService Make() {
-        return LocalNotificationService(engine::Paths::PersistentDataPath() + "/notifications.json", [this] { return now; },
-                                        [this](const std::string& title, const std::string& body) {
-                                            shown.push_back(title + "|" + body);
-                                            return desktop;
-                                        });
-    }
-    static LocalNotification At(int64_t when, const std::string& body) {
-        LocalNotification n;
-        n.fireDate = when;
-        n.body = body;
-        n.androidContentTitle = "Brindle";
-        return n;
-    }
-    int64_t now = 1000;
-    bool desktop = true;
-    std::vector<std::string> shown;
-};
-
+namespace {
+std::unique_ptr<ReminderScheduler> Recording(Calls& calls) { return ::Recording(calls, "/home/ann/.local/share/brindle"); }
 }  // namespace
 
 TEST(ReminderScheduler, CalendarTimesAndEscapes) {
@@ -73,44 +49,4 @@ TEST(ReminderScheduler, ATimerRunsTheGameToShowItsReminderAndCancelStopsThoseTim
     s->Cancel({});
     EXPECT_EQ(calls.size(), 2u) << "nothing to stop, nothing run";
     EXPECT_FALSE(s->Schedule("", 1798218000));
-}
-
-TEST_F(ReminderSchedulerTest, EveryScheduledReminderGetsATimerAndCancellingStopsTheirTimers) {
-    Calls calls;
-    auto s = Make();
-    s.SetScheduler(Recording(calls));
-    const std::string a = s.ScheduleLocalNotification(At(87400, "one day"));
-    const std::string b = s.ScheduleLocalNotification(At(260200, "three days"));
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0][4], "--unit=" + Recording(calls)->UnitName(a));
-    EXPECT_EQ(calls[1][5], "--on-calendar=" + ReminderScheduler::CalendarTime(260200));
-    calls.clear();
-    s.CancelAllLocalNotifications();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].size(), 6u);
-    EXPECT_EQ(calls[0][4], Recording(calls)->UnitName(a) + ".timer");
-    EXPECT_EQ(calls[0][5], Recording(calls)->UnitName(b) + ".timer");
-}
-
-TEST_F(ReminderSchedulerTest, ATimersRunKeepsAReminderItCouldNotShowForTheNextStart) {
-    {
-        auto s = Make();
-        s.ScheduleLocalNotification(At(2000, "soon"));
-        s.ScheduleLocalNotification(At(9000, "later"));
-    }
-    now = 3000;
-    desktop = false;
-    {
-        auto run = Make();
-        run.keepUnshown = true;
-        run.Poll();
-        EXPECT_EQ(shown, (std::vector<std::string>{"Brindle|soon"})) << "tried once";
-        ASSERT_EQ(run.Scheduled().size(), 2u) << "not shown, so still waiting";
-    }
-    desktop = true;
-    auto game = Make();  // the next start shows it
-    game.Poll();
-    EXPECT_EQ(shown.back(), "Brindle|soon");
-    ASSERT_EQ(game.Scheduled().size(), 1u);
-    EXPECT_EQ(game.Scheduled()[0].body, "later");
 }
