@@ -187,8 +187,10 @@ void Application::PumpEvents() {
                 WindowLayout::Track(window_, e);
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
                     case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
                     default: break;
@@ -257,10 +259,29 @@ void Application::ToggleFullscreen() {
     WindowLayout::Save(window_);
 }
 
+bool Application::WaitWhileHidden(int64_t frame) {
+    const bool hidden = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    if (!hidden) {
+        if (hiddenSince_ >= 0) Log::Info("Window shown -> drawing again from frame " + std::to_string(frame));
+        hiddenSince_ = -1;
+        return false;
+    }
+    // Nothing on the screen: no frame is drawn and the loop sleeps on the event queue until the window comes back.
+    if (hiddenSince_ < 0) {
+        hiddenSince_ = frame;
+        SetPaused(true);
+        Log::Info("Window hidden -> no frames after frame " + std::to_string(frame));
+    }
+    SDL_WaitEventTimeout(nullptr, 500);
+    PumpEvents();
+    return true;
+}
+
 int Application::Run() {
     int64_t frame = 0;
     const bool unthrottled = config_.headless && config_.fixedStep;
     while (!World::Get().QuitRequested()) {
+        if (WaitWhileHidden(frame)) continue;
         uint64_t start = SDL_GetPerformanceCounter();
         World::Get().Frame();
         frame++;

@@ -52,6 +52,8 @@ private:
     void PumpEvents();
     void SetPaused(bool paused);
     void UpdateScreenSize();
+    // While the window is minimised or hidden: waits for events instead of drawing; true when it did.
+    bool WaitWhileHidden(int64_t frame);
     Vec2 ToScreen(float windowX, float windowY) const;
     int FingerFor(int64_t sdlFinger);
 
@@ -62,6 +64,7 @@ private:
     FrameLog frameLog_;
     bool sdlUp_ = false;
     bool paused_ = false;
+    int64_t hiddenSince_ = -1;  // the frame the window was hidden after, -1 while it shows
     bool mouseDown_ = false;
     int nextFinger_ = 1;
     struct FingerMap;
