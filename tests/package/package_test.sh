@@ -57,7 +57,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.brindlepuzzle.Brind
 zcat "$root/usr/share/man/man6/brindle.6.gz" | grep -q 'headless' || fail "the manual page does not list the options"
 
 # Lintian: no error (warnings and notes are shown, not failed on).
-out=$(lintian --no-tag-display-limit "$deb" 2>/dev/null || true)
+out=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
 [ -n "$out" ] && echo "$out"
 if echo "$out" | grep -q '^E: '; then fail "lintian reports errors"; fi
 echo "package test: $(basename "$deb") passes"
