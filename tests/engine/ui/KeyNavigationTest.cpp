@@ -13,8 +13,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GridAdapter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/KeyNavigator.h"
+#include "engine/ui/UiLayout.h"
 
 using namespace engine;
 
@@ -215,6 +218,55 @@ TEST_F(KeyNavigation, TheFocusedButtonHasARingOfTheFocusColour) {
     EXPECT_EQ(ring, (std::array<int, 3>{255, 199, 56}));
     EXPECT_NE(ring, before);
     EXPECT_EQ(pixel(425, 1210), before) << "the ring is 6 px wide";
+}
+
+// A list of 20 rows with 3 in view and a button under it: Down walks the rows, turns the list at its bottom edge to
+// reach the hidden ones, and leaves the list for the button only once the list's end shows.
+TEST_F(KeyNavigation, DownWalksAListTurningItAndLeavesItAtItsEnd) {
+    Harness h({.screen = {1080, 1920}});
+    GridAdapter* grid = nullptr;
+    ScrollRect* scroll = nullptr;
+    Object* below = nullptr;
+    h.Build([&](Scene&) {
+        Object::Create("EventSystem")->AddComponent<EventSystem>();
+        Object* canvas = MakeCanvas(0);
+        Object* view = Object::CreateUI("View", canvas);
+        view->rect->sizeDelta = {600, 300};
+        view->AddComponent<Image>();
+        scroll = view->AddComponent<ScrollRect>();
+        scroll->scrollSensitivity = 100;
+        view->AddComponent<RectMask2D>();
+        Object* content = Object::CreateUI("Content", view);
+        scroll->content = content;
+        grid = view->AddComponent<GridAdapter>();
+        grid->cellSize = {600, 100};
+        grid->createCell = [](Object* parent) { return MakeButton("Row", parent, {}, nullptr); };
+        grid->SetItemCount(20);
+        below = MakeButton("Below", canvas, {0, -400}, nullptr);
+    });
+    h.Frames(1);
+    auto focusedRow = [&]() {
+        // The focused row's place in the list: how far below the content's top its centre is, in 100-unit rows.
+        Object* f = KeyNavigator::Focused();
+        if (!f || f == below) return -1;
+        const float top = UiLayout::ScreenRect(scroll->content).yMax();
+        return static_cast<int>(std::lround((top - UiLayout::ScreenRect(f).center().y) / 100.f - 0.5f));
+    };
+    Key(h, NavKey::Down);
+    ASSERT_NE(KeyNavigator::Focused(), nullptr);
+    EXPECT_EQ(focusedRow(), 0) << "the first reachable: the top row";
+    int presses = 0;
+    while (KeyNavigator::Focused() != below && presses < 100) {
+        Key(h, NavKey::Down);
+        ++presses;
+    }
+    EXPECT_EQ(KeyNavigator::Focused(), below) << "the list's end reached, then the button under it";
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.f, 1e-3f) << "turned all the way down";
+    // 19 rows to walk; each row below the third needs a turn first and then a step.
+    EXPECT_GE(presses, 19 + 1);
+    EXPECT_LE(presses, 19 + 17 + 1);
+    Key(h, NavKey::Up);
+    EXPECT_EQ(focusedRow(), 19) << "back up into the list at its last row";
 }
 
 // A gamepad as SDL reports it, through its virtual joystick: plugged in, d-pad and A, then B as the back key.
