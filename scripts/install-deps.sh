@@ -22,6 +22,7 @@ TEST=(
   xvfb xauth xdotool sox libsox-fmt-all
   mono-mcs mono-runtime libmono-system-numerics4.0-cil
   dpkg-dev fakeroot file desktop-file-utils appstream lintian libnotify-bin
+  postgresql redis-server libpqxx-dev libhiredis-dev libboost-dev wrk
 )
 
 PACKAGES=("${PLAY[@]}")
