@@ -79,19 +79,6 @@ int open64(const char* path, int flags, ...) {
     return OpenCommon(real(path, flags, mode), path);
 }
 
-/* Temporary files made by name pattern open inside the C library, past the wrappers above. */
-int mkostemp(char* tmpl, int flags) {
-    static int (*real)(char*, int);
-    if (!real) real = (int (*)(char*, int))dlsym(RTLD_NEXT, "mkostemp");
-    if (ReadOnly() && UnderFolder(tmpl) && FaultOn()) {
-        errno = EROFS;
-        return -1;
-    }
-    return OpenCommon(real(tmpl, flags), tmpl);
-}
-
-int mkstemp(char* tmpl) { return mkostemp(tmpl, 0); }
-
 ssize_t write(int fd, const void* buf, size_t count) {
     static ssize_t (*real)(int, const void*, size_t);
     if (!real) real = (ssize_t (*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
