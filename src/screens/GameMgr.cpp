@@ -7,12 +7,15 @@
 #include "engine/input/Camera.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BlockMgr.h"
+#include "screens/GameBoardHost.h"
 #include "ui/ConfirmPopupCtrl.h"
 
 GameMgr* GameMgr::instance = nullptr;
 
 void GameMgr::Awake() {
     instance = this;
+    boardHost_ = std::make_unique<GameBoardHost>(*this);
+    BoardHost::Register(this, boardHost_.get());
     // The screen shape and the canvases (GameMgrUi.cpp), then the test-build log overlay.
     AdaptScreen();
     logListener_ = engine::Log::AddListener(
@@ -22,6 +25,7 @@ void GameMgr::Awake() {
 }
 
 void GameMgr::OnDestroy() {
+    BoardHost::Unregister(this);
     if (logListener_) engine::Log::RemoveListener(logListener_);
     logListener_ = 0;
     if (instance == this) instance = nullptr;

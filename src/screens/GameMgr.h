@@ -12,7 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
-#include "screens/ObjectTemplate.h"
+#include "puzzle/BoardHost.h"
+#include "puzzle/ObjectTemplate.h"
 
 namespace engine {
 class Button;
@@ -127,6 +128,7 @@ private:
     void OnLog(const std::string& text, const std::string& stackTrace, int type);
     int logListener_ = 0;
     engine::RoutineId fpsRoutine_ = 0;
+    std::unique_ptr<BoardHost> boardHost_;  // what the board of this scene reaches the scene through
 
 public:
     void Awake() override;
