@@ -1,5 +1,5 @@
-// Controller of the game scene. So far: the screen-shape factor, the object pool, the score board hook
-// and the panels and popups the board looks at.
+// Controller of the game scene: its phases and buttons, the object pool and score board, the panels and
+// popups over the board, and the host the board reaches the scene through.
 #include "screens/GameMgr.h"
 
 #include "data/Common.h"
