@@ -362,7 +362,7 @@ TEST_F(GameSceneFixture, BackKeyOnTheBoardAsksToLeaveAndClosesWhatIsOpenFirst) {
     h->Back();
     h->Frames(2);
     ASSERT_TRUE(popup->gameObject()->ActiveSelf());
-    EXPECT_EQ(popup->text->text, uifactory::Lines(Common::GetLocalText("goToMain")));
+    EXPECT_EQ(popup->text->text, LocalFormat::LineBreaks(Common::GetLocalText("goToMain")));
     h->Seconds(0.6);
     h->Back();
     h->Seconds(0.6);

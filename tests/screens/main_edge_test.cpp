@@ -304,7 +304,7 @@ TEST_F(MainEdgeTest, ANoticesOneButtonWearsTheConfirmLookSoItsLabelReads) {
     h->Tap(h->ScreenPointOf(q->cancelBtn->gameObject()));
     ASSERT_TRUE(h->RunUntil([q] { return !q->gameObject()->ActiveSelf(); }, 60));
     // A question afterwards has its own cancel look back.
-    main->ShowConfirmPopup("q", "yes", "no", nullptr);
+    q->Show("q", "yes", "no", nullptr);
     ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
     EXPECT_EQ(face(q->cancelBtn)->sprite, cancelSprite);
     EXPECT_NE(q->cancelText->color, q->confirmText->color);
