@@ -14,8 +14,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/Web.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/InputField.h"
 
 namespace engine {
@@ -108,7 +110,9 @@ bool Application::Init(std::string& error) {
     };
     SDL_StopTextInput();
     World::Get().SetInputHook([this] { PumpEvents(); });
-    World::Get().SetRenderHook([this] { Renderer::RenderFrame(*device_); });
+    // Headless runs draw every frame (tests and benchmarks count on it); a window draws only what changed.
+    if (config_.headless) World::Get().SetRenderHook([this] { Renderer::RenderFrame(*device_); });
+    else World::Get().SetRenderHook([this] { RenderChanged(); });
     return true;
 }
 
@@ -155,8 +159,16 @@ void Application::PumpEvents() {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
+                        redraw_ = true;
+                        SetPaused(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN: redraw_ = true; break;
                     default: break;
                 }
                 break;
@@ -204,11 +216,45 @@ void Application::PumpEvents() {
     }
 }
 
+void Application::RenderChanged() {
+    Renderer::Build(device_->Size(), device_->DrawsPixels());
+    const DrawList::Fingerprint now = Renderer::LastFrame().Fingerprints();
+    lastChange_ = redraw_ || now.scene != shown_.scene ? FrameChange::Scene
+                  : now.all != shown_.all              ? FrameChange::Ambient
+                                                       : FrameChange::None;
+    drewLastFrame_ = lastChange_ != FrameChange::None;
+    if (!drewLastFrame_) return;
+    Renderer::Draw(*device_);
+    shown_ = now;
+    redraw_ = false;
+}
+
+void Application::WaitForNextFrame(uint64_t start) {
+    auto spent = [start] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+    };
+    const int fullRate = std::max(1, Time::targetFrameRate());
+    const bool busy = Input::touchCount() > 0 || Tweens::Count() > 0 || Web::Pending() > 0;
+    const FramePace pace = config_.headless
+                               ? FramePace{1.0 / fullRate, false}
+                               : FramePacer::Next(lastChange_, busy, World::Get().SecondsToNextTimedRoutine(), fullRate);
+    double left = pace.seconds - spent();
+    if (pace.wakeOnInput && left > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+        // Woken early by input: still no sooner than a full-rate frame, so a stream of mouse motion cannot
+        // drive the loop faster than the screen.
+        left = 1.0 / fullRate - spent();
+    }
+    if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
 int Application::Run() {
     int64_t frame = 0;
     const bool unthrottled = config_.headless && config_.fixedStep;
     while (!World::Get().QuitRequested()) {
         uint64_t start = SDL_GetPerformanceCounter();
+        // The last frame is always drawn, so that its screenshot is of what the player would see.
+        if (config_.frames >= 0 && frame + 1 >= config_.frames) redraw_ = true;
         World::Get().Frame();
         frame++;
         bool last = World::Get().QuitRequested() || (config_.frames >= 0 && frame >= config_.frames);
@@ -217,14 +263,10 @@ int Application::Run() {
             if (Screenshot::SavePng(config_.screenshot, &err)) Log::Info("Screenshot saved -> " + config_.screenshot);
             else Log::Error("Screenshot failed -> " + err);
         }
-        device_->Present();
-        frameLog_.Presented(frame);
+        if (drewLastFrame_ || config_.headless) device_->Present();
+        frameLog_.Frame(frame, drewLastFrame_ || config_.headless);
         if (last) break;
-        if (!unthrottled) {
-            double target = 1.0 / std::max(1, Time::targetFrameRate());
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
-            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
-        }
+        if (!unthrottled) WaitForNextFrame(start);
     }
     return 0;
 }

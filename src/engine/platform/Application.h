@@ -7,6 +7,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/FrameLog.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/render/DrawList.h"
 #include "engine/platform/WindowRenderer.h"
 
 struct SDL_Window;
@@ -46,6 +48,10 @@ public:
 
 private:
     void PumpEvents();
+    // Builds the frame and draws it only when it differs from the one on screen (window only).
+    void RenderChanged();
+    // Sleeps until the next frame is due by the pace the last frame set.
+    void WaitForNextFrame(uint64_t frameStart);
     void SetPaused(bool paused);
     void UpdateScreenSize();
     Vec2 ToScreen(float windowX, float windowY) const;
@@ -56,6 +62,12 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
     FrameLog frameLog_;
+    // What the window shows: the fingerprints of the frame on screen, whether the screen must be drawn whatever
+    // they say (first frame, exposed, resized), and what the last frame changed.
+    DrawList::Fingerprint shown_{};
+    bool redraw_ = true;
+    bool drewLastFrame_ = true;
+    FrameChange lastChange_ = FrameChange::Scene;
     bool sdlUp_ = false;
     bool paused_ = false;
     bool mouseDown_ = false;

@@ -1,6 +1,7 @@
 // One frame's draws in order: culls what lies off screen or under a full-screen opaque quad, merges runs
 // that share a texture, blend and clip into single device calls.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -21,8 +22,19 @@ public:
     void Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
               bool opaque);
     void Submit(RenderDevice& device);
+    // Draws added from here on belong to scenery (see WorldRenderer::ambient).
+    void SetAmbient(bool ambient) { ambient_ = ambient; }
+
+    // Fingerprints of what the list would put on screen: of the draws that are not scenery, and of all of them.
+    // Equal fingerprints from one frame to the next mean the frame would look the same.
+    struct Fingerprint {
+        uint64_t scene = 0, all = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+    Fingerprint Fingerprints() const;
 
     int ItemCount() const { return static_cast<int>(items_.size()); }
+    Color background = Color::Black();  // what the device is cleared to first
     int culled = 0;    // items never sent: off screen, clipped away, invisible or covered
     int submitted = 0; // items sent
 
@@ -35,10 +47,12 @@ private:
         Blend blend;
         int clip;  // index into clips_, -1 for none
         bool coversScreen;
+        bool ambient;
     };
     bool Visible(const Rect& bounds) const;
     void Add(const Texture* texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned);
     Vec2 screen_;
+    bool ambient_ = false;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Item> items_;

@@ -9,6 +9,10 @@ class Renderer {
 public:
     // Draws the active scenes into the device (does not present).
     static void RenderFrame(RenderDevice& device);
+    // The same in two steps, so that a frame that would look like the last one need not be drawn: Build makes the
+    // frame's draw list for a screen of that size, Draw clears the device and sends the list.
+    static void Build(Vec2 screen, bool drawsPixels);
+    static void Draw(RenderDevice& device);
     // The list of the last frame (counts for tests and benchmarks).
     static const DrawList& LastFrame();
 };
