@@ -9,6 +9,7 @@
 #include "art/PictureExport.h"
 #include "app/AutoPlayerScript.h"
 #include "app/StartupProbe.h"
+#include "art/PictureWorker.h"
 #include "data/StartupSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
     config.screenshot = opt.screenshot;
     engine::ParseRendererChoice(opt.renderer, config.renderer);
     config.frameLog = opt.frameLog;
+    // In a window, pictures are painted on a worker thread so that no frame waits for them; headless runs keep
+    // painting in the frame, where a fixed step then repeats exactly.
+    art::PictureWorker::SetBackground(!opt.headless);
     engine::Application application(config);
     std::string error;
     if (!application.Init(error)) {
