@@ -27,6 +27,13 @@ class PictureWorker {
   // Queues work under key unless that key is queued, running or done already. The most recently posted runs
   // first: in a scrolling list, what came into view last is what the player looks at.
   static void Post(uint64_t key, Work work);
+  // Work whose only product is its effect (a cache file written): nothing waits to be taken.
+  static void PostDetached(uint64_t key, std::function<void()> work);
+  // The result for key now: queued work runs here at once, running work is waited for. False when key was
+  // never posted (or was taken or dropped).
+  static bool Wait(uint64_t key, Done& out);
+  // Forgets key: queued work is dropped, running work's result is thrown away when it finishes.
+  static void Discard(uint64_t key);
   // Whether key is queued, running or done and not yet taken.
   static bool Pending(uint64_t key);
   // Takes the finished result for key, if there is one (the thread that posts).

@@ -134,3 +134,49 @@ TEST_F(PictureWorkerTest, WithoutTheBackgroundWorkRunsWherePosted) {
     ASSERT_TRUE(PictureWorker::Take(5, d)) << "ready at once";
     EXPECT_EQ(d.image.width, 5);
 }
+
+TEST_F(PictureWorkerTest, WaitRunsQueuedWorkAtOnceAndWaitsForRunningWork) {
+    Gate gate;
+    PictureWorker::Post(100, [&](std::string&) {
+        gate.Hold();
+        return Pixel(100);
+    });
+    gate.WaitEntered();
+    std::thread::id ranOn;
+    PictureWorker::Post(9, [&](std::string&) {
+        ranOn = std::this_thread::get_id();
+        return Pixel(9);
+    });
+    PictureWorker::Done d;
+    ASSERT_TRUE(PictureWorker::Wait(9, d)) << "queued behind a held job, yet done without it";
+    EXPECT_EQ(d.image.width, 9);
+    EXPECT_TRUE(ranOn == std::this_thread::get_id()) << "run by the waiter";
+    EXPECT_FALSE(PictureWorker::Wait(12345, d)) << "never posted";
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        gate.Open();
+    });
+    ASSERT_TRUE(PictureWorker::Wait(100, d));
+    EXPECT_EQ(d.image.width, 100);
+    opener.join();
+}
+
+TEST_F(PictureWorkerTest, DiscardedWorkLeavesNothingAndDetachedWorkRunsWithNothingToTake) {
+    Gate gate;
+    PictureWorker::Post(100, [&](std::string&) {
+        gate.Hold();
+        return Pixel(100);
+    });
+    gate.WaitEntered();
+    bool wrote = false;
+    PictureWorker::PostDetached(200, [&] { wrote = true; });
+    PictureWorker::Discard(100);  // running: its result goes when it ends
+    gate.Open();
+    PictureWorker::Clear();  // waits for the running job; the detached one may have been dropped with the queue
+    PictureWorker::Done d;
+    EXPECT_FALSE(PictureWorker::Take(100, d));
+    PictureWorker::PostDetached(201, [&] { wrote = true; });
+    for (int i = 0; i < 10000 && PictureWorker::Pending(201); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(wrote);
+    EXPECT_FALSE(PictureWorker::Take(201, d)) << "nothing kept";
+}

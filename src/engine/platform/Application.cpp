@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Web.h"
+#include "engine/render/DamageRegion.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/tween/Tweens.h"
@@ -224,7 +225,23 @@ void Application::RenderChanged() {
                                                        : FrameChange::None;
     drewLastFrame_ = lastChange_ != FrameChange::None;
     if (!drewLastFrame_) return;
-    Renderer::Draw(*device_);
+    std::vector<Rect> scenery;
+    Renderer::LastFrame().AmbientBounds(scenery);
+    // Only scenery moved: on a software renderer, redraw just around where it was and where it is now, when
+    // that is a small part of the screen (snow is a hundred flakes of a few pixels).
+    bool partial = false;
+    if (lastChange_ == FrameChange::Ambient && device_->software()) {
+        std::vector<Rect> moved = sceneryShown_;
+        moved.insert(moved.end(), scenery.begin(), scenery.end());
+        const Vec2 size = device_->Size();
+        const std::vector<Rect> areas = MergeDamage(moved, size);
+        if (TotalArea(areas) < 0.4f * size.x * size.y) {
+            Renderer::DrawWithin(*device_, areas);
+            partial = true;
+        }
+    }
+    if (!partial) Renderer::Draw(*device_);
+    sceneryShown_ = std::move(scenery);
     shown_ = now;
     redraw_ = false;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/FrameLog.h"
@@ -68,6 +69,7 @@ private:
     bool redraw_ = true;
     bool drewLastFrame_ = true;
     FrameChange lastChange_ = FrameChange::Scene;
+    std::vector<Rect> sceneryShown_;  // where the scenery of the frame on screen lies
     bool sdlUp_ = false;
     bool paused_ = false;
     bool mouseDown_ = false;

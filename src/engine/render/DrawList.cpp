@@ -83,7 +83,7 @@ void DrawList::Add(const Texture* texture, int v0, int i0, const Rect& bounds, b
     bool covers = opaque && axisAligned && clip < 0 && bounds.x <= 0.5f && bounds.y <= 0.5f &&
                   bounds.xMax() >= screen_.x - 0.5f && bounds.yMax() >= screen_.y - 0.5f;
     items_.push_back({texture, v0, static_cast<int>(vertices_.size()) - v0, i0, static_cast<int>(indices_.size()) - i0,
-                      opaque ? Blend::None : Blend::Alpha, clip, covers, ambient_});
+                      opaque ? Blend::None : Blend::Alpha, clip, covers, ambient_, bounds});
 }
 
 void DrawList::Quad(const Texture* texture, const Vec2 p[4], const Vec2 uv[4], Color color) {
@@ -166,11 +166,45 @@ DrawList::Fingerprint DrawList::Fingerprints() const {
     return {scene.h, all.h};
 }
 
-void DrawList::Submit(RenderDevice& device) {
+size_t DrawList::FirstShown() const {
     // Nothing under the last opaque full-screen quad can show.
-    size_t start = 0;
     for (size_t i = items_.size(); i-- > 0;)
-        if (items_[i].coversScreen) { start = i; break; }
+        if (items_[i].coversScreen) return i;
+    return 0;
+}
+
+void DrawList::AmbientBounds(std::vector<Rect>& out) const {
+    out.clear();
+    const Rect screen{0, 0, screen_.x, screen_.y};
+    for (size_t i = FirstShown(); i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (!it.ambient) continue;
+        Rect r = Intersect(it.bounds, it.clip >= 0 ? Intersect(screen, clips_[static_cast<size_t>(it.clip)]) : screen);
+        if (r.width > 0 && r.height > 0) out.push_back(r);
+    }
+}
+
+void DrawList::SubmitWithin(RenderDevice& device, const Rect& area) {
+    std::vector<int> idx;
+    for (size_t i = FirstShown(); i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        Rect clip = it.clip >= 0 ? Intersect(area, clips_[static_cast<size_t>(it.clip)]) : area;
+        clip = Intersect(clip, it.bounds);
+        if (clip.width <= 0 || clip.height <= 0) continue;
+        // Clipped to the area, not just to the item: an item's anti-aliased edge may reach past its bounds.
+        Rect drawClip = it.clip >= 0 ? Intersect(area, clips_[static_cast<size_t>(it.clip)]) : area;
+        device.SetClip(&drawClip);
+        idx.clear();
+        for (int n = 0; n < it.in; ++n) idx.push_back(indices_[static_cast<size_t>(it.i0 + n)] - it.v0);
+        device.Draw(it.texture, &vertices_[static_cast<size_t>(it.v0)], it.vn, idx.data(), static_cast<int>(idx.size()),
+                    it.blend);
+        submitted++;
+    }
+    device.SetClip(nullptr);
+}
+
+void DrawList::Submit(RenderDevice& device) {
+    size_t start = FirstShown();
     culled += static_cast<int>(start);
 
     std::vector<int> batch;

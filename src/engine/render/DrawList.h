@@ -22,6 +22,10 @@ public:
     void Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
               bool opaque);
     void Submit(RenderDevice& device);
+    // Sends only what lies inside area, clipped to it (a frame redrawn in parts; the device was cleared there).
+    void SubmitWithin(RenderDevice& device, const Rect& area);
+    // Screen bounds of the scenery draws, clipped to the screen.
+    void AmbientBounds(std::vector<Rect>& out) const;
     // Draws added from here on belong to scenery (see WorldRenderer::ambient).
     void SetAmbient(bool ambient) { ambient_ = ambient; }
 
@@ -48,7 +52,9 @@ private:
         int clip;  // index into clips_, -1 for none
         bool coversScreen;
         bool ambient;
+        Rect bounds;
     };
+    size_t FirstShown() const;
     bool Visible(const Rect& bounds) const;
     void Add(const Texture* texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned);
     Vec2 screen_;

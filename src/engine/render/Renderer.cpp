@@ -73,6 +73,11 @@ void Renderer::Build(Vec2 screen, bool drawsPixels) {
     for (Canvas* c : Canvas::Sorted()) DrawUi(ctx, *c->gameObject(), UiLayout::Root(*c, screen));
 }
 
+void Renderer::DrawWithin(RenderDevice& device, const std::vector<Rect>& areas) {
+    device.ClearWithin(List().background, areas.data(), static_cast<int>(areas.size()));
+    for (const Rect& a : areas) List().SubmitWithin(device, a);
+}
+
 void Renderer::Draw(RenderDevice& device) {
     device.Clear(List().background);
     List().Submit(device);

@@ -1,6 +1,8 @@
 // Draws one frame: the camera's background, world renderers by draw order under the orthographic camera,
 // then the canvases by their order.
 #pragma once
+#include <vector>
+
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -13,6 +15,8 @@ public:
     // frame's draw list for a screen of that size, Draw clears the device and sends the list.
     static void Build(Vec2 screen, bool drawsPixels);
     static void Draw(RenderDevice& device);
+    // Draws the built list only inside the areas (whole screen pixels); the device keeps the rest of its last frame.
+    static void DrawWithin(RenderDevice& device, const std::vector<Rect>& areas);
     // The list of the last frame (counts for tests and benchmarks).
     static const DrawList& LastFrame();
 };

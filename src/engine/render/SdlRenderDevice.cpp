@@ -107,6 +107,29 @@ Vec2 SdlRenderDevice::Size() const {
 }
 
 void SdlRenderDevice::Clear(Color c) {
+    StartFrame();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::ClearWithin(Color c, const Rect* areas, int count) {
+    StartFrame();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    for (int i = 0; i < count; ++i) {
+        const Rect& r = areas[i];
+        SDL_Rect sr;
+        sr.x = static_cast<int>(std::floor(r.x));
+        sr.y = static_cast<int>(std::floor(height_ - r.yMax()));
+        sr.w = static_cast<int>(std::ceil(r.xMax())) - sr.x;
+        sr.h = static_cast<int>(std::ceil(height_ - r.y)) - sr.y;
+        if (sr.w > 0 && sr.h > 0) SDL_RenderFillRect(renderer_, &sr);
+    }
+}
+
+void SdlRenderDevice::StartFrame() {
     // A frame starts here: drop the prepared blits nobody drew lately and give the new frame its budget.
     ++frame_;
     Vec2 size = Size();
@@ -132,9 +155,6 @@ void SdlRenderDevice::Clear(Color c) {
             }
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
-    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderDevice::SetClip(const Rect* r) {
