@@ -53,7 +53,12 @@ class X:
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
         xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.dpy = x11.XOpenDisplay(display.encode())
+        self.dpy = None
+        for _ in range(100):  # the server may still be settling after it named its display
+            self.dpy = x11.XOpenDisplay(display.encode())
+            if self.dpy:
+                break
+            time.sleep(0.05)
         if not self.dpy:
             raise RuntimeError("cannot open display " + display)
         self.root = x11.XDefaultRootWindow(self.dpy)

@@ -64,6 +64,24 @@ int Text::BestFitSize() const {
     return FitSize(kMeasureScale, UiLayout::Size(gameObject()));
 }
 
+int Text::TruncatedLines(const TextSettings& s, float pixelHeight) {
+    const TruncateMemo& m = truncate_;
+    const TextSettings& o = m.settings;
+    if (m.height == pixelHeight && m.text == text && o.font == s.font && o.pixelSize == s.pixelSize &&
+        o.wrapWidth == s.wrapWidth && o.lineSpacing == s.lineSpacing && o.align == s.align && o.language == s.language)
+        return m.maxLines;
+    // Keep the lines that fit the height (at least one); 0 when all of them do.
+    TextLayoutResult lay = TextLayout::Layout(text, s);
+    int lines = 0, hsum = 0;
+    for (auto& l : lay.lines) {
+        if (lines > 0 && hsum + l.height > pixelHeight + 0.5f) break;
+        hsum += l.height;
+        lines++;
+    }
+    truncate_ = {text, s, pixelHeight, lines < static_cast<int>(lay.lines.size()) ? lines : 0};
+    return truncate_.maxLines;
+}
+
 void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     Color c = DrawColor(ctx.alpha);
     if (text.empty() || c.a <= 0) return;
@@ -72,17 +90,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     Rect r = space.LocalRect();
     int size = resizeTextForBestFit ? FitSize(scale, {r.width, r.height}) : fontSize;
     TextSettings s = Settings(size, scale, r.width);
-    if (verticalOverflow == VerticalWrapMode::Truncate) {
-        // Keep the lines that fit the height (at least one).
-        TextLayoutResult lay = TextLayout::Layout(text, s);
-        int lines = 0, hsum = 0;
-        for (auto& l : lay.lines) {
-            if (lines > 0 && hsum + l.height > r.height * scale + 0.5f) break;
-            hsum += l.height;
-            lines++;
-        }
-        if (lines < static_cast<int>(lay.lines.size())) s.maxLines = lines;
-    }
+    if (verticalOverflow == VerticalWrapMode::Truncate) s.maxLines = TruncatedLines(s, r.height * scale);
     int tw = 0, th = 0;
     std::shared_ptr<Texture> tex;
     if (ctx.drawsPixels) {
