@@ -11,6 +11,7 @@
 #include "app/AutoPlayerScript.h"
 #include "app/DueReminders.h"
 #include "app/StartupProbe.h"
+#include "art/PictureWorker.h"
 #include "data/StartupSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
     config.restoreWindow = !opt.sizeGiven && !opt.headless;
     const ui::ThemeColor deep = ui::Theme::kBackgroundDeep;
     config.backdrop = {deep.R(), deep.G(), deep.B(), 1};
+    // In a window, pictures are painted on a worker thread so that no frame waits for them; headless runs keep
+    // painting in the frame, where a fixed step then repeats exactly.
+    art::PictureWorker::SetBackground(!opt.headless);
     engine::Application application(config);
     std::string error;
     if (!application.Init(error)) {

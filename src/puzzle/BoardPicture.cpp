@@ -5,6 +5,7 @@
 
 #include "art/PictureCache.h"
 #include "art/PictureResolver.h"
+#include "art/PictureWorker.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Texture.h"
@@ -15,16 +16,45 @@ Source& Override() {
     static Source s;
     return s;
 }
+
+// The picture's pixels through the picture cache; touches no engine state, so the picture worker may run it.
+art::Image PictureImage(int num, const std::string& packageDir, const std::string& cacheDir, std::string& error) {
+    const art::PictureSource src = art::ResolvePicture(art::PictureResourceName(num), packageDir);
+    return art::LoadPicture(src, kGeneratedSize, cacheDir, &error);
+}
+
+uint64_t PrefetchKey(int num) { return (uint64_t{3} << 40) | static_cast<uint32_t>(num); }
+
 }  // namespace
 
 void SetSource(Source s) { Override() = std::move(s); }
 
+void Prefetch(int num) {
+    if (Override() || !art::PictureWorker::Background()) return;
+    // One picture ahead at most: an earlier one nobody opened would otherwise keep its megabytes.
+    static int last = 0;
+    if (last && last != num) art::PictureWorker::Discard(PrefetchKey(last));
+    last = num;
+    art::PictureWorker::Post(PrefetchKey(num), [num, pkg = engine::Paths::PackageDataPath(),
+                                                cache = engine::Paths::TemporaryCachePath()](std::string& error) {
+        return PictureImage(num, pkg, cache, error);
+    });
+}
+
+void CancelPrefetch(int num) { art::PictureWorker::Discard(PrefetchKey(num)); }
+
 std::shared_ptr<engine::Texture> Load(int num) {
     if (auto& s = Override()) return s(num);
     const std::string resource = art::PictureResourceName(num);
-    art::PictureSource src = art::ResolvePicture(resource, engine::Paths::PackageDataPath());
     std::string error;
-    art::Image img = art::LoadPicture(src, kGeneratedSize, engine::Paths::TemporaryCachePath(), &error);
+    art::Image img;
+    art::PictureWorker::Done done;
+    if (art::PictureWorker::Wait(PrefetchKey(num), done)) {
+        img = std::move(done.image);
+        error = std::move(done.error);
+    } else {
+        img = PictureImage(num, engine::Paths::PackageDataPath(), engine::Paths::TemporaryCachePath(), error);
+    }
     if (!error.empty()) engine::Log::Warning("Picture Load -> " + resource + ": " + error);
     if (img.Empty()) {
         engine::Log::Error("Picture Load Error -> " + resource);

@@ -16,9 +16,12 @@
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/Web.h"
 #include "engine/platform/WindowLayout.h"
+#include "engine/render/DamageRegion.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/InputField.h"
 
 namespace engine {
@@ -125,7 +128,9 @@ bool Application::Init(std::string& error) {
     };
     SDL_StopTextInput();
     World::Get().SetInputHook([this] { PumpEvents(); });
-    World::Get().SetRenderHook([this] { Renderer::RenderFrame(*device_); });
+    // Headless runs draw every frame (tests and benchmarks count on it); a window draws only what changed.
+    if (config_.headless) World::Get().SetRenderHook([this] { Renderer::RenderFrame(*device_); });
+    else World::Get().SetRenderHook([this] { RenderChanged(); });
     return true;
 }
 
@@ -191,8 +196,15 @@ void Application::PumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
+                        redraw_ = true;
+                        SetPaused(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
                     default: break;
                 }
                 break;
@@ -277,12 +289,62 @@ bool Application::WaitWhileHidden(int64_t frame) {
     return true;
 }
 
+void Application::RenderChanged() {
+    Renderer::Build(device_->Size(), device_->DrawsPixels());
+    const DrawList::Fingerprint now = Renderer::LastFrame().Fingerprints();
+    lastChange_ = redraw_ || now.scene != shown_.scene ? FrameChange::Scene
+                  : now.all != shown_.all              ? FrameChange::Ambient
+                                                       : FrameChange::None;
+    drewLastFrame_ = lastChange_ != FrameChange::None;
+    if (!drewLastFrame_) return;
+    std::vector<Rect> scenery;
+    Renderer::LastFrame().AmbientBounds(scenery);
+    // Only scenery moved: on a software renderer, redraw just around where it was and where it is now, when
+    // that is a small part of the screen (snow is a hundred flakes of a few pixels).
+    bool partial = false;
+    if (lastChange_ == FrameChange::Ambient && device_->software()) {
+        std::vector<Rect> moved = sceneryShown_;
+        moved.insert(moved.end(), scenery.begin(), scenery.end());
+        const Vec2 size = device_->Size();
+        const std::vector<Rect> areas = MergeDamage(moved, size);
+        if (TotalArea(areas) < 0.4f * size.x * size.y) {
+            Renderer::DrawWithin(*device_, areas);
+            partial = true;
+        }
+    }
+    if (!partial) Renderer::Draw(*device_);
+    sceneryShown_ = std::move(scenery);
+    shown_ = now;
+    redraw_ = false;
+}
+
+void Application::WaitForNextFrame(uint64_t start) {
+    auto spent = [start] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+    };
+    const int fullRate = std::max(1, Time::targetFrameRate());
+    const bool busy = Input::touchCount() > 0 || Tweens::Count() > 0 || Web::Pending() > 0;
+    const FramePace pace = config_.headless
+                               ? FramePace{1.0 / fullRate, false}
+                               : FramePacer::Next(lastChange_, busy, World::Get().SecondsToNextTimedRoutine(), fullRate);
+    double left = pace.seconds - spent();
+    if (pace.wakeOnInput && left > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+        // Woken early by input: still no sooner than a full-rate frame, so a stream of mouse motion cannot
+        // drive the loop faster than the screen.
+        left = 1.0 / fullRate - spent();
+    }
+    if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
 int Application::Run() {
     int64_t frame = 0;
     const bool unthrottled = config_.headless && config_.fixedStep;
     while (!World::Get().QuitRequested()) {
         if (WaitWhileHidden(frame)) continue;
         uint64_t start = SDL_GetPerformanceCounter();
+        // The last frame is always drawn, so that its screenshot is of what the player would see.
+        if (config_.frames >= 0 && frame + 1 >= config_.frames) redraw_ = true;
         World::Get().Frame();
         frame++;
         bool last = World::Get().QuitRequested() || (config_.frames >= 0 && frame >= config_.frames);
@@ -295,14 +357,10 @@ int Application::Run() {
             if (saved) Log::Info("Screenshot saved -> " + config_.screenshot);
             else Log::Error("Screenshot failed -> " + err);
         }
-        device_->Present();
-        frameLog_.Presented(frame);
+        if (drewLastFrame_ || config_.headless) device_->Present();
+        frameLog_.Frame(frame, drewLastFrame_ || config_.headless);
         if (last) break;
-        if (!unthrottled) {
-            double target = 1.0 / std::max(1, Time::targetFrameRate());
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
-            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
-        }
+        if (!unthrottled) WaitForNextFrame(start);
     }
     // However the game ends (window closed, exit question, signal), it goes through the pause path first, as on
     // going to the background: the saves that wait are written and the reminders scheduled.

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/FrameLog.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/render/DrawList.h"
 #include "engine/platform/WindowRenderer.h"
 
 struct SDL_Window;
@@ -50,6 +53,10 @@ public:
 
 private:
     void PumpEvents();
+    // Builds the frame and draws it only when it differs from the one on screen (window only).
+    void RenderChanged();
+    // Sleeps until the next frame is due by the pace the last frame set.
+    void WaitForNextFrame(uint64_t frameStart);
     void SetPaused(bool paused);
     void UpdateScreenSize();
     // While the window is minimised or hidden: waits for events instead of drawing; true when it did.
@@ -62,6 +69,13 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
     FrameLog frameLog_;
+    // What the window shows: the fingerprints of the frame on screen, whether the screen must be drawn whatever
+    // they say (first frame, exposed, resized), and what the last frame changed.
+    DrawList::Fingerprint shown_{};
+    bool redraw_ = true;
+    bool drewLastFrame_ = true;
+    FrameChange lastChange_ = FrameChange::Scene;
+    std::vector<Rect> sceneryShown_;  // where the scenery of the frame on screen lies
     bool sdlUp_ = false;
     bool paused_ = false;
     int64_t hiddenSince_ = -1;  // the frame the window was hidden after, -1 while it shows

@@ -31,6 +31,7 @@ public:
 
     Vec2 Size() const override;
     void Clear(Color c) override;
+    void ClearWithin(Color c, const Rect* areas, int count) override;
     void SetClip(const Rect* screenRect) override;
     void Draw(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
               Blend blend) override;
@@ -65,6 +66,8 @@ private:
     SDL_Texture* Prepared(const Texture* texture, float sx0, float sy0, float sx1, float sy1, int w, int h, bool flipX,
                           bool flipY, const uint8_t tint[4], bool opaque, Blend blend);
     void ForgetPrepared();
+    // A frame's bookkeeping: its number, its budget, prepared blits and copies unused lately dropped.
+    void StartFrame();
     struct Cached {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
