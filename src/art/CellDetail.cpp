@@ -16,10 +16,9 @@ constexpr int kCut = 10;        // the finest cut a player can choose
 constexpr int kSamples = 8;     // each cell compared as 8 x 8 grey averages
 constexpr int kProbe = 240;     // 24 pixels a cell, 3 x 3 a sample
 // A player tells cells apart from 6 grey levels on average; the test painting is small, so aim higher.
-constexpr double kMargin = 9.0;
-constexpr int kRounds = 5;
+constexpr double kMargin = 10.0;
+constexpr int kRounds = 6;
 
-const Rgb kInk{0.16, 0.12, 0.14};
 
 struct CellLook {
   double grey[kSamples * kSamples];
@@ -84,7 +83,13 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
   const double l = Luma(c);
   switch (setting) {
     case Setting::Night:
-      return l < 0.35 ? kStars : kLantern;
+      return (l < 0.35 && y < 500) ? kStars : kLantern;
+    case Setting::Winter:
+      if (y < 450) return l < 0.5 ? kStars : kBirds;
+      return kLantern;
+    case Setting::Chart:
+      if (c.b > c.r + 0.04) return rng.Chance(0.5) ? kBoat : kFish;
+      return c.g > c.r ? kFlowers : kShells;
     case Setting::Underwater:
       return (c.r > c.b && l > 0.45) ? kShells : kFish;
     case Setting::Pattern:
@@ -94,10 +99,12 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
     case Setting::Outdoor:
       break;
   }
-  if (l < 0.25) return y < 450 ? kStars : kFlowers;
-  if (c.g > c.r && c.g > c.b * 1.05) return rng.Chance(0.7) ? kFlowers : kButterfly;
   // Blue in the upper part is sky, lower down it is water.
-  if (c.b > c.r + 0.04) return (y < 450 || l > 0.6) ? (l > 0.45 ? kBirds : kButterfly) : kBoat;
+  const bool blue = c.b > c.r + 0.08;
+  if (l < 0.25 && y < 450) return kStars;
+  if (blue) return y >= 450 ? kBoat : (l > 0.45 ? kBirds : kStars);
+  if (l < 0.25) return kFlowers;
+  if (c.g > c.r && c.g > c.b * 1.05) return rng.Chance(0.7) ? kFlowers : kButterfly;
   if (c.r > c.b + 0.08 && l > 0.5) return rng.Chance(0.5) ? kShells : kButterfly;
   // Dark birds only show against a light ground.
   return (l > 0.6 && rng.Chance(0.5)) ? kBirds : kButterfly;

@@ -211,6 +211,159 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
   cairo_fill(cr);
 }
 
+void FillOutlined(cairo_t* cr, const Rgb& fill, double width) {
+  SetColor(cr, fill);
+  cairo_fill_preserve(cr);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void Bird(cairo_t* cr, double x, double y, double w, const Rgb& c) {
+  cairo_move_to(cr, x - w, y - w * 0.1);
+  cairo_curve_to(cr, x - w * 0.6, y - w * 0.7, x - w * 0.2, y - w * 0.5, x, y);
+  cairo_curve_to(cr, x + w * 0.2, y - w * 0.5, x + w * 0.6, y - w * 0.7, x + w, y - w * 0.1);
+  SetColor(cr, c);
+  cairo_set_line_width(cr, w * 0.2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void House(cairo_t* cr, Rng& rng, double x, double ground, double w, double h, const Rgb& wall, const Rgb& roof,
+           bool lit) {
+  const double ink = std::max(1.5, w * 0.025);
+  const double roofH = h * rng.Range(0.45, 0.7);
+  if (rng.Chance(0.7)) {  // chimney behind the roof
+    const double cx = x + w * rng.Range(0.2, 0.7);
+    cairo_rectangle(cr, cx, ground - h - roofH * 0.8, w * 0.1, roofH * 0.5);
+    FillOutlined(cr, Darker(roof, 0.2), ink);
+  }
+  cairo_rectangle(cr, x, ground - h, w, h);
+  FillOutlined(cr, wall, ink);
+  cairo_move_to(cr, x - w * 0.08, ground - h);
+  cairo_line_to(cr, x + w * 0.5, ground - h - roofH);
+  cairo_line_to(cr, x + w * 1.08, ground - h);
+  cairo_close_path(cr);
+  FillOutlined(cr, roof, ink);
+  // Tiles: a few rows of lines across the roof.
+  for (int i = 1; i < 4; ++i) {
+    const double t = i / 4.0, y = ground - h - roofH * (1 - t);
+    cairo_move_to(cr, x + w * 0.5 - (w * 0.58) * t, y);
+    cairo_line_to(cr, x + w * 0.5 + (w * 0.58) * t, y);
+  }
+  SetColor(cr, Darker(roof, 0.3), 0.7);
+  cairo_set_line_width(cr, ink * 0.7);
+  cairo_stroke(cr);
+  const Rgb glass = lit ? Rgb{1.0, 0.85, 0.45} : Rgb{0.62, 0.8, 0.92};
+  const double dw = w * 0.2, dx = x + w * rng.Range(0.15, 0.65);
+  RoundedRect(cr, dx, ground - h * 0.55, dw, h * 0.55, dw * 0.4);
+  FillOutlined(cr, Hsv(rng.Unit(), 0.5, 0.6), ink);
+  const int windows = w > 60 ? 2 : 1;
+  for (int i = 0; i < windows; ++i) {
+    double wx = x + w * (windows == 1 ? 0.6 : 0.12 + i * 0.55);
+    if (std::abs(wx - dx) < dw * 1.1) wx = dx > x + w * 0.5 ? x + w * 0.1 : x + w * 0.7;
+    const double ws = w * 0.2;
+    cairo_rectangle(cr, wx, ground - h * 0.8, ws, ws);
+    FillOutlined(cr, glass, ink);
+    cairo_move_to(cr, wx + ws / 2, ground - h * 0.8);
+    cairo_line_to(cr, wx + ws / 2, ground - h * 0.8 + ws);
+    cairo_move_to(cr, wx, ground - h * 0.8 + ws / 2);
+    cairo_line_to(cr, wx + ws, ground - h * 0.8 + ws / 2);
+    SetColor(cr, kInk);
+    cairo_set_line_width(cr, ink * 0.6);
+    cairo_stroke(cr);
+    if (lit) Glow(cr, wx + ws / 2, ground - h * 0.8 + ws / 2, ws * 1.6, glass, 0.35);
+  }
+}
+
+void Bunting(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, double sag, double flag) {
+  auto at = [&](double t, double& x, double& y) {
+    x = x0 + (x1 - x0) * t;
+    y = y0 + (y1 - y0) * t + sag * 4 * t * (1 - t);
+  };
+  cairo_move_to(cr, x0, y0);
+  for (double t = 0.05; t <= 1.001; t += 0.05) {
+    double x, y;
+    at(t, x, y);
+    cairo_line_to(cr, x, y);
+  }
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, flag * 0.08);
+  cairo_stroke(cr);
+  const double len = std::hypot(x1 - x0, y1 - y0);
+  const int n = std::max(2, static_cast<int>(len / (flag * 1.3)));
+  const double hue = rng.Unit();
+  for (int i = 0; i < n; ++i) {
+    double ax, ay, bx, by;
+    at((i + 0.15) / n, ax, ay);
+    at((i + 0.85) / n, bx, by);
+    cairo_move_to(cr, ax, ay);
+    cairo_line_to(cr, bx, by);
+    cairo_line_to(cr, (ax + bx) / 2, (ay + by) / 2 + flag);
+    cairo_close_path(cr);
+    FillOutlined(cr, Hsv(hue + (i % 4) * 0.23, 0.65, 0.97), flag * 0.06);
+  }
+}
+
+void StarField(cairo_t* cr, Rng& rng, double top, double bottom, int count) {
+  for (int i = 0; i < count; ++i) {
+    Circle(cr, rng.Range(0, 1000), rng.Range(top, bottom), rng.Range(0.8, 2.6));
+    SetColor(cr, {1, 1, 0.92}, rng.Range(0.35, 1.0));
+    cairo_fill(cr);
+  }
+  for (int i = 0, n = count / 12; i < n; ++i) {
+    const double x = rng.Range(0, 1000), y = rng.Range(top, bottom), r = rng.Range(2.5, 5);
+    Glow(cr, x, y, r * 6, {0.85, 0.9, 1.0}, 0.4);
+    Star(cr, x, y, r * 2.6, r * 0.55, 4, 0);
+    SetColor(cr, {1, 1, 0.95}, 0.95);
+    cairo_fill(cr);
+  }
+}
+
+void Constellation(cairo_t* cr, Rng& rng, double x, double y, double r, int n) {
+  std::vector<double> px(n), py(n);
+  for (int i = 0; i < n; ++i) px[i] = x + rng.Range(-r, r), py[i] = y + rng.Range(-r, r) * 0.7;
+  cairo_move_to(cr, px[0], py[0]);
+  for (int i = 1; i < n; ++i) cairo_line_to(cr, px[i], py[i]);
+  SetColor(cr, {0.75, 0.82, 1.0}, 0.45);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  for (int i = 0; i < n; ++i) {
+    const double s = rng.Range(4, 8);
+    Glow(cr, px[i], py[i], s * 3, {1.0, 0.92, 0.7}, 0.45);
+    Star(cr, px[i], py[i], s, s * 0.4, 5, rng.Range(0, 1));
+    SetColor(cr, {1.0, 0.97, 0.85});
+    cairo_fill(cr);
+  }
+}
+
+void Sailboat(cairo_t* cr, Rng& rng, double x, double y, double s, const Rgb& hull, const Rgb& sail) {
+  const double ink = std::max(1.2, s * 0.06);
+  const double d = rng.Chance(0.5) ? 1 : -1;
+  cairo_move_to(cr, x - s, y - s * 0.35);
+  cairo_line_to(cr, x + s, y - s * 0.35);
+  cairo_line_to(cr, x + s * 0.7, y);
+  cairo_line_to(cr, x - s * 0.7, y);
+  cairo_close_path(cr);
+  FillOutlined(cr, hull, ink);
+  cairo_move_to(cr, x, y - s * 0.4);
+  cairo_line_to(cr, x, y - s * 1.9);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, ink);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x + d * s * 0.08, y - s * 1.8);
+  cairo_line_to(cr, x + d * s * 0.08, y - s * 0.5);
+  cairo_line_to(cr, x + d * s * 0.95, y - s * 0.5);
+  cairo_close_path(cr);
+  FillOutlined(cr, sail, ink);
+  cairo_move_to(cr, x - d * s * 0.08, y - s * 1.5);
+  cairo_line_to(cr, x - d * s * 0.08, y - s * 0.5);
+  cairo_line_to(cr, x - d * s * 0.6, y - s * 0.5);
+  cairo_close_path(cr);
+  FillOutlined(cr, Lighter(sail, 0.5), ink);
+}
+
 namespace {
 
 // Smooth random values on a lattice of nx x ny cells over the picture (value noise), read one row at a time.

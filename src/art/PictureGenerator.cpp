@@ -21,20 +21,33 @@ struct ThemeEntry {
   Setting setting;
 };
 
-// Light and dark themes alternate so that neighbouring pictures in a list look different.
+// Light and dark, indoor and outdoor themes take turns, so that neighbouring pictures in a list look different
+// and a theme comes back only after all the others.
 constexpr ThemeEntry kThemes[] = {
     {"landscape", themes::PaintLandscape, Setting::Outdoor},
+    {"campsite", themes::PaintCampsite, Setting::Night},
+    {"market", themes::PaintMarket, Setting::Outdoor},
     {"mosaic", themes::PaintMosaic, Setting::Pattern},
-    {"sea", themes::PaintSeaCoast, Setting::Outdoor},
-    {"animal", themes::PaintAnimal, Setting::Indoor},
+    {"harbour", themes::PaintHarbour, Setting::Outdoor},
     {"city-night", themes::PaintCityNight, Setting::Night},
-    {"garden", themes::PaintGarden, Setting::Outdoor},
-    {"geometry", themes::PaintGeometry, Setting::Pattern},
+    {"quilt", themes::PaintQuilt, Setting::Pattern},
+    {"farm", themes::PaintFarm, Setting::Outdoor},
     {"space", themes::PaintSpace, Setting::Night},
-    {"still-life", themes::PaintStillLife, Setting::Indoor},
+    {"bookshelf", themes::PaintBookshelf, Setting::Indoor},
+    {"mountains", themes::PaintMountains, Setting::Outdoor},
     {"festive", themes::PaintFestive, Setting::Night},
-    {"city-day", themes::PaintCityDay, Setting::Outdoor},
+    {"sweets", themes::PaintSweets, Setting::Indoor},
+    {"sea", themes::PaintSeaCoast, Setting::Outdoor},
+    {"geometry", themes::PaintGeometry, Setting::Pattern},
+    {"balloons", themes::PaintBalloons, Setting::Outdoor},
     {"underwater", themes::PaintUnderwater, Setting::Underwater},
+    {"still-life", themes::PaintStillLife, Setting::Indoor},
+    {"train", themes::PaintTrain, Setting::Outdoor},
+    {"winter", themes::PaintWinter, Setting::Winter},
+    {"garden", themes::PaintGarden, Setting::Outdoor},
+    {"map", themes::PaintMap, Setting::Chart},
+    {"animal", themes::PaintAnimal, Setting::Indoor},
+    {"city-day", themes::PaintCityDay, Setting::Outdoor},
 };
 constexpr int kThemeCount = static_cast<int>(sizeof(kThemes) / sizeof(kThemes[0]));
 

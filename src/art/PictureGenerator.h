@@ -11,7 +11,7 @@ namespace art {
 
 inline constexpr int kPictureCount = 500;
 // Raised whenever a change alters the pixels of some picture, so caches built by older versions are ignored.
-inline constexpr int kGeneratorVersion = 1;
+inline constexpr int kGeneratorVersion = 2;
 
 int PictureThemeCount();
 // The theme (0 .. PictureThemeCount() - 1) of a picture number.

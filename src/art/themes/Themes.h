@@ -20,5 +20,17 @@ void PaintMosaic(cairo_t* cr, Rng& rng, int variant);
 void PaintGeometry(cairo_t* cr, Rng& rng, int variant);
 void PaintFestive(cairo_t* cr, Rng& rng, int variant);
 void PaintUnderwater(cairo_t* cr, Rng& rng, int variant);
+void PaintHarbour(cairo_t* cr, Rng& rng, int variant);
+void PaintMarket(cairo_t* cr, Rng& rng, int variant);
+void PaintQuilt(cairo_t* cr, Rng& rng, int variant);
+void PaintCampsite(cairo_t* cr, Rng& rng, int variant);
+void PaintFarm(cairo_t* cr, Rng& rng, int variant);
+void PaintBookshelf(cairo_t* cr, Rng& rng, int variant);
+void PaintMountains(cairo_t* cr, Rng& rng, int variant);
+void PaintBalloons(cairo_t* cr, Rng& rng, int variant);
+void PaintWinter(cairo_t* cr, Rng& rng, int variant);
+void PaintTrain(cairo_t* cr, Rng& rng, int variant);
+void PaintMap(cairo_t* cr, Rng& rng, int variant);
+void PaintSweets(cairo_t* cr, Rng& rng, int variant);
 
 }  // namespace art::themes
