@@ -2,6 +2,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/AutoPlayerSolver.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/UiLayout.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
+#include "puzzle/BoardCursorCtrl.h"
 #include "puzzle/TouchMgr.h"
 #include "screens/CompleteListCtrl.h"
 #include "screens/GameMgr.h"
@@ -188,7 +190,11 @@ engine::Routine AutoPlayer::RunStep(const autoplay::TourStep& step) {
         case StepKind::Title: co_await WaitForMain(120); break;
         case StepKind::New: co_await StartNew(step.number, step.picture); break;
         case StepKind::Next: co_await StartNext(step.number); break;
-        case StepKind::Solve: co_await SolveBoard(1 << 20, false); break;
+        case StepKind::Solve:
+            byKeys_ = step.text == "keys";
+            co_await SolveBoard(1 << 20, false);
+            byKeys_ = false;
+            break;
         case StepKind::Moves: co_await SolveBoard(step.number, false); break;
         case StepKind::Leave: co_await Leave(); break;
         case StepKind::Resume: co_await Resume(); break;
@@ -207,6 +213,7 @@ engine::Routine AutoPlayer::RunStep(const autoplay::TourStep& step) {
         case StepKind::Help: co_await Help(); break;
         case StepKind::Exit: co_await Exit(); break;
         case StepKind::Back: co_await BackKey(); break;
+        case StepKind::Key: co_await PressKey(step.text, step.number); break;
         case StepKind::Wait: co_await Seconds(step.number / 10.0); break;
         case StepKind::Shot: co_await Shot(step.text); break;
     }
@@ -251,6 +258,52 @@ engine::Routine AutoPlayer::DragFinger(engine::Vec2 from, engine::Vec2 to, int n
 engine::Routine AutoPlayer::BackKey() {
     engine::Input::BackKey();
     co_await engine::NextFrame();
+    co_await engine::NextFrame();
+}
+
+engine::Routine AutoPlayer::PressKey(std::string name, int times) {
+    using engine::NavKey;
+    const struct { const char* name; NavKey key; } keys[] = {
+        {"up", NavKey::Up},      {"down", NavKey::Down}, {"left", NavKey::Left},       {"right", NavKey::Right},
+        {"tab", NavKey::Next},   {"shift-tab", NavKey::Previous}, {"enter", NavKey::Submit}, {"space", NavKey::Submit}};
+    for (int i = 0; i < times; ++i) {
+        if (name == "escape") {
+            engine::Input::BackKey();
+        } else {
+            for (const auto& k : keys)
+                if (name == k.name) engine::Input::Nav(k.key);
+        }
+        co_await engine::NextFrame();
+    }
+    co_await engine::NextFrame();
+}
+
+engine::Routine AutoPlayer::KeyDrag(int fromCell, int toCell) {
+    BoardCursorCtrl* cursor = BoardCursorCtrl::instance;
+    BlockMgr* b = BlockMgr::instance;
+    if (!cursor || !b) {
+        Fail("no keyboard cursor on the board");
+        co_return;
+    }
+    // The first arrow on a board only shows the cursor.
+    if (!cursor->shown) AWAIT(PressKey("up", 1));
+    const int n = b->divCount;
+    for (const int target : {fromCell, toCell}) {
+        // Steer by what the screen shows: the cursor's cell against the target's, one arrow a frame.
+        for (int guard = 0; guard < 4 * n; ++guard) {
+            const int at = cursor->cursorY * n + cursor->cursorX;
+            if (at == target) break;
+            const engine::Vec2 here = CellScreen(b, at), there = CellScreen(b, target);
+            const float dx = there.x - here.x, dy = there.y - here.y;
+            const char* key = std::abs(dx) > std::abs(dy) ? (dx > 0 ? "right" : "left") : (dy > 0 ? "up" : "down");
+            AWAIT(PressKey(key, 1));
+        }
+        if (cursor->cursorY * n + cursor->cursorX != target) {
+            Fail("the cursor does not reach cell " + std::to_string(target));
+            co_return;
+        }
+        AWAIT(PressKey("enter", 1));
+    }
     co_await engine::NextFrame();
 }
 
@@ -387,7 +440,8 @@ engine::Routine AutoPlayer::OneDrag(bool& made) {
     }
     if (!d) co_return;
     const int before = b->MoveCount();
-    AWAIT(DragFinger(CellScreen(b, d->FromCell(g)), CellScreen(b, d->ToCell(g)), 6));
+    if (byKeys_) AWAIT(KeyDrag(d->FromCell(g), d->ToCell(g)));
+    else AWAIT(DragFinger(CellScreen(b, d->FromCell(g)), CellScreen(b, d->ToCell(g)), 6));
     ++drags;
     ++boardDrags_;
     made = b->isClear || b->MoveCount() != before || b->CurrentGrid().cellOf != g.cellOf;

@@ -1,12 +1,16 @@
 // Option table and parser. To add an option, add a row to the table and a field to LaunchOptions.
 #include "CommandLine.h"
 
+#include "services/ServiceSettings.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
 #include "data/LanguageInfo.h"
 #include "data/SystemLanguage.h"
+#include "engine/platform/WindowRenderer.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 namespace {
@@ -97,6 +101,20 @@ const std::vector<OptionSpec>& CommandLine::Options() {
              o.screenshot = v;
              return v.empty() ? std::string("expects a file name") : std::string();
          }},
+        {"--renderer", "KIND",
+         "auto (default): the GPU's renderer, or the software one when OpenGL would only run on the CPU; software; "
+         "accelerated (whatever OpenGL is there).",
+         [](const std::string& v, LaunchOptions& o) {
+             engine::RendererChoice c;
+             if (!engine::ParseRendererChoice(v, c)) return std::string("expects auto, software or accelerated");
+             o.renderer = v;
+             return std::string();
+         }},
+        {"--frame-log", "FILE", "Write the time of every frame shown (steady clock, nanoseconds) to FILE.",
+         [](const std::string& v, LaunchOptions& o) {
+             o.frameLog = v;
+             return v.empty() ? std::string("expects a file name") : std::string();
+         }},
         {"--scene", "NAME", "Start in the named scene (for example ui-demo).",
          [](const std::string& v, LaunchOptions& o) {
              o.scene = v;
@@ -116,6 +134,12 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--data-test", nullptr,
          "Read the localisation data file from the data folder instead of the installed assets.",
          [](const std::string&, LaunchOptions& o) { o.dataTest = true; return std::string(); }},
+        {"--server", "URL", "Play online for this run: every service uses the game server at URL (http://127.0.0.1:8787).",
+         [](const std::string& v, LaunchOptions& o) {
+             std::string why = ServiceSettings::CheckServerUrl(v);
+             if (why.empty()) o.serverUrl = v;
+             return why;
+         }},
         {"--lang", "NAME", "Play in a language, by name (Korean) or code (kor); kept as the chosen language.",
          [](const std::string& v, LaunchOptions& o) {
              if (const LanguageInfo* info = FindLanguageByCode(v)) {

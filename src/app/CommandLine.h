@@ -23,6 +23,8 @@ struct LaunchOptions {
     bool fixedStep = false;
     int64_t frames = -1;
     std::string screenshot;
+    std::string renderer = "auto";  // --renderer auto|software|accelerated
+    std::string frameLog;           // --frame-log FILE: the time of every presented frame
     std::string scene = kDefaultScene;
     int stage = 0;  // --stage: the picture the game scene opens (0: the data manager's)
     bool help = false, version = false;
@@ -39,6 +41,8 @@ struct LaunchOptions {
     int exportPicture = 0;
     std::string exportSheet;
     std::string exportFile;  // the FILE after --export-picture
+    // --server URL: every service talks to the game server at URL for this run.
+    std::string serverUrl;
 };
 
 struct OptionSpec {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "CommandLine.h"
 #include "app/AutoPlayer.h"
@@ -16,12 +17,14 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/FileLock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/testing/UiDemoScene.h"
 #include "screens/GameSceneBuilder.h"
 #include "screens/MainSceneBuilder.h"
 #include "screens/TitleSceneBuilder.h"
+#include "services/Services.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -58,9 +61,22 @@ int main(int argc, char** argv) {
     if (opt.seed) engine::Random::InitState(*opt.seed);
     else engine::Random::InitFromEntropy();
     if (opt.fixedStep) engine::Time::UseFixedStep(1.0 / 60.0);
-    // The log goes beside the saves, so that a run leaves its story with its files.
-    if (engine::Paths::EnsureDir(engine::Paths::PersistentDataPath()))
-        engine::Log::SetFile(engine::Paths::PersistentDataPath() + "/brindle.log");
+    // One data folder, one running game: a second copy would write over the first one's saves. A folder where no
+    // lock can be made (read-only) still starts; its saves fail and are logged as usual.
+    const std::string dataDir = engine::Paths::PersistentDataPath();
+    std::unique_ptr<engine::FileLock> dataLock;
+    if (engine::Paths::EnsureDir(dataDir)) {
+        std::string lockError;
+        dataLock = engine::FileLock::Acquire(dataDir + "/brindle.lock", 0, &lockError);
+        if (!dataLock && lockError.find("held by another") != std::string::npos) {
+            std::cerr << "brindle: another copy of the game is already running with the data folder " << dataDir
+                      << "; close it first (or start this one with another --data-dir)\n";
+            return 1;
+        }
+        // The log goes beside the saves, so that a run leaves its story with its files.
+        engine::Log::SetFile(dataDir + "/brindle.log");
+    }
+    engine::Log::Info("Assets -> " + engine::Paths::PackageDataPath());
     std::vector<autoplay::TourStep> autoplaySteps;
     if (opt.autoplay) {
         std::string text = autoplay::DefaultTourScript(), error;
@@ -87,6 +103,11 @@ int main(int argc, char** argv) {
     if (opt.noCheckVer) startup.isCheckVer = false;
     if (opt.testMode) startup.isTestMode = true;
     if (opt.dataTest) startup.isDataTest = true;
+    // Online for this run, or as services.json says: the version file and bundles then come from the server too.
+    ServiceSettings services = Services::Settings();
+    if (!opt.serverUrl.empty()) services.UseServer(opt.serverUrl);
+    if (services.content == "online") startup.versionFileUrl = services.serverUrl + "/v1/content/version.json";
+    Services::SetSettings(services);
     // As if the player had picked it in the language popup: the data manager reads it at start-up.
     if (!opt.language.empty()) {
         engine::Prefs::SetString("language", opt.language);
@@ -110,6 +131,8 @@ int main(int argc, char** argv) {
     config.fixedStep = opt.fixedStep;
     config.frames = opt.frames;
     config.screenshot = opt.screenshot;
+    engine::ParseRendererChoice(opt.renderer, config.renderer);
+    config.frameLog = opt.frameLog;
     engine::Application application(config);
     std::string error;
     if (!application.Init(error)) {

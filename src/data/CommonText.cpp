@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "data/LanguageInfo.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextLayout.h"
 
 namespace {
 
@@ -63,67 +65,13 @@ Civil ToCivil(int64_t ticks) {
     return c;
 }
 
-// The locale whose conventions a language's date-times follow.
-const char* LocaleOf(SystemLanguage language) {
-    using L = SystemLanguage;
-    switch (language) {
-        case L::Afrikaans: return "af_ZA";
-        case L::Arabic: return "ar";
-        case L::Basque: return "eu_ES";
-        case L::Belarusian: return "be_BY";
-        case L::Bulgarian: return "bg_BG";
-        case L::Catalan: return "ca_ES";
-        case L::Chinese: return "zh_CN";
-        case L::Czech: return "cs_CZ";
-        case L::Danish: return "da_DK";
-        case L::Dutch: return "nl_NL";
-        case L::English: return "en_US";
-        case L::Estonian: return "et_EE";
-        case L::Faroese: return "fo_FO";
-        case L::Finnish: return "fi_FI";
-        case L::French: return "fr_FR";
-        case L::German: return "de_DE";
-        case L::Greek: return "el_GR";
-        case L::Hebrew: return "he_IL";
-        case L::Hungarian: return "hu_HU";
-        case L::Icelandic: return "is_IS";
-        case L::Indonesian: return "id_ID";
-        case L::Italian: return "it_IT";
-        case L::Japanese: return "ja_JP";
-        case L::Korean: return "ko_KR";
-        case L::Latvian: return "lv_LV";
-        case L::Lithuanian: return "lt_LT";
-        case L::Norwegian: return "nb_NO";
-        case L::Polish: return "pl_PL";
-        case L::Portuguese: return "pt_PT";
-        case L::Romanian: return "ro_RO";
-        case L::Russian: return "ru_RU";
-        case L::SerboCroatian: return "sr_Latn_RS";
-        case L::Slovak: return "sk_SK";
-        case L::Slovenian: return "sl_SI";
-        case L::Spanish: return "es_ES";
-        case L::Swedish: return "sv_SE";
-        case L::Thai: return "th_TH";
-        case L::Turkish: return "tr_TR";
-        case L::Ukrainian: return "uk_UA";
-        case L::Vietnamese: return "vi_VN";
-        case L::ChineseSimplified: return "zh_Hans_CN";
-        case L::ChineseTraditional: return "zh_Hant_TW";
-        case L::Mal: return "ms_MY";
-        case L::Pil: return "fil_PH";
-        case L::Cra: return "hr_HR";
-        case L::Hin: return "hi_IN";
-    }
-    return "en_US";
-}
-
 // The locale's short date with the time to the second, of the wall-clock fields as they are (no time zone).
 std::string FormatWithIcu(int64_t ticks, SystemLanguage language) {
-    icu::Locale locale(LocaleOf(language));
+    icu::Locale locale(IcuLocaleOf(language));
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, locale));
     if (!format) {
-        engine::Log::Error(std::string("DateFormat Error -> ") + LocaleOf(language));
+        engine::Log::Error(std::string("DateFormat Error -> ") + IcuLocaleOf(language));
         return "";
     }
     // The stored value is already local wall-clock time: format it in a zone without offset or summer time.
@@ -194,7 +142,11 @@ std::string Common::GetTimeString(const std::optional<nrbf::DateTime>& time, Sys
     return FormatWithIcu(ticks, language);
 }
 
-void Common::SetCurrentLanguageSource(std::function<SystemLanguage()> source) { LanguageSource() = std::move(source); }
+void Common::SetCurrentLanguageSource(std::function<SystemLanguage()> source) {
+    LanguageSource() = std::move(source);
+    // Labels read in the player's language unless they say otherwise: its CJK face and its line rules.
+    engine::TextLayout::SetLanguageSource([] { return std::string(IcuLocaleOf(CurrentLanguage())); });
+}
 
 SystemLanguage Common::CurrentLanguage() {
     auto& source = LanguageSource();

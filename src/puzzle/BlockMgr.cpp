@@ -285,10 +285,15 @@ void BlockMgr::CheckLink() {
         _block[i]->CheckLink(links_.isLink[i], _block[static_cast<size_t>(links_.parent[i])]);
         sum += _block[i]->isLinked ? 1 : 0;
     }
-    if (ingStageInfo) ingStageInfo->progress = static_cast<float>(sum) / static_cast<float>(_block.size());
     int inFirst = 0;
     for (BlockCtrl* b : _block) inFirst += b->linkParentBlock == _block[0];
     isClear = inFirst == blockCount;
+    // Every piece can touch a true neighbour while the pieces still form two or more groups: such a board is
+    // not solved, and a progress of 1 would drop it from the unfinished list, so it stays at 99 % at most.
+    if (ingStageInfo) {
+        const float share = static_cast<float>(sum) / static_cast<float>(_block.size());
+        ingStageInfo->progress = isClear ? 1.0f : std::min(share, kUnsolvedProgressCap);
+    }
     if (isClear) StartRoutine(ClearSequence());
 }
 

@@ -29,6 +29,8 @@ struct ObjectTemplate;
 class BlockMgr : public engine::Component {
 public:
     static BlockMgr* instance;
+    // The highest progress an unsolved board records: 1 is kept for a cleared one.
+    static constexpr float kUnsolvedProgressCap = 0.99f;
 
     // --- Board model --------------------------------------------------------------------------
     int blockCount = 0;

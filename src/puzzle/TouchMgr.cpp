@@ -87,20 +87,24 @@ void TouchMgr::CheckTouch(Vec3 position, int idx) {
     BlockMgr* mgr = BlockMgr::instance;
     if (!mgr) return;
     if (!selectedBlock) {
-        SlotCtrl* slot = SlotUnder(ScreenToWorld(position));
-        if (slot && slot->block && !slot->block->isFixed) {
-            selectedBlock = slot->block;
-            selectedBlock->SetSpirteSortingOrder(11);
-            startPos = position;
-            mgr->SetLinkedBlocks(selectedBlock);
-            BoardSound::PlaySfx("block_click", false, 0.6f);
-        }
+        PickUp(SlotUnder(ScreenToWorld(position)), position);
     } else {
         const Vec3 diff = ScreenToWorld(position) - ScreenToWorld(startPos);
         mgr->MoveLinkedBlocks(selectedBlock, diff);
         CheckMovePosible(selectedBlock->transform().Position());
     }
     _isTouchIng[static_cast<size_t>(idx)] = true;
+}
+
+bool TouchMgr::PickUp(SlotCtrl* slot, Vec3 position) {
+    BlockMgr* mgr = BlockMgr::instance;
+    if (!mgr || selectedBlock || !slot || !slot->block || slot->block->isFixed) return false;
+    selectedBlock = slot->block;
+    selectedBlock->SetSpirteSortingOrder(11);
+    startPos = position;
+    mgr->SetLinkedBlocks(selectedBlock);
+    BoardSound::PlaySfx("block_click", false, 0.6f);
+    return true;
 }
 
 void TouchMgr::EndTouch(int idx) {

@@ -32,6 +32,9 @@ public:
 
     bool IsTouchAllow() const;
     void CheckTouch(engine::Vec3 position, int idx);
+    // Picks up the piece in the slot (with its group) as a finger at screenPosition would; false when there is
+    // none or it is fixed.
+    bool PickUp(SlotCtrl* slot, engine::Vec3 screenPosition);
     void EndTouch(int idx);
     // Whether the held group may drop where it is; colours it white or red.
     bool CheckMovePosible(engine::Vec3 worldPosition);

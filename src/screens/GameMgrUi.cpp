@@ -127,6 +127,8 @@ void GameMgr::InitButtons() {
         }
         StartRoutine(ShowConfirmPopup(Common::GetLocalText("askAgain"), Common::GetLocalText("yes"),
                                       Common::GetLocalText("no"), [] {
+                                          // Again is a new deal: a resumed position must not be restored.
+                                          if (DataMgr::instance) DataMgr::instance->ingGame = nullptr;
                                           if (BlockMgr* b = BlockMgr::instance) {
                                               b->Init(b->blockCount);
                                               b->SetBlocks();

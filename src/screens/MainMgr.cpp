@@ -51,8 +51,13 @@ void MainMgr::Awake() {
     instance = this;
     const engine::Vec2 screen = engine::Device::ScreenSize();
     const float r = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    // The pages are one layout width wide: they match the width on every shape, so a taller screen shows more
+    // of each list and a shorter one scrolls. The popups fit whole, as in the game scene: the width on 9:16
+    // and taller screens, the height on wider ones.
     for (engine::CanvasScaler* s : _canvasScaler)
-        if (s) s->matchWidthOrHeight = r <= 0.5625f ? 1.f : 0.f;
+        if (s) s->matchWidthOrHeight = 0.f;
+    for (engine::CanvasScaler* s : _popupCanvasScaler)
+        if (s) s->matchWidthOrHeight = r <= 0.5625f ? 0.f : 1.f;
     logListener_ = engine::Log::AddListener([this](const std::string& text, const std::string& stack, engine::LogType t) {
         if (t == engine::LogType::Log || t == engine::LogType::Warning) return;
         ShowDebugLog("logString : " + text + "\nstackTrace : " + stack + "\ntype : " + engine::Log::TypeName(t));

@@ -61,6 +61,8 @@ Adapter* ListView(Object* view, Vec2 cellSize, float spacing, engine::ScrollRect
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
+    // The whole view takes drags and the wheel, also between rows and on rows that take no hits themselves.
+    view->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     Object* viewport = uifactory::Node(view, "Viewport", Place::Fill());
     viewport->AddComponent<engine::RectMask2D>();
     Object* content = uifactory::Node(viewport, "Content", Place{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1}});
@@ -238,7 +240,7 @@ MainMgr* Build(engine::Scene&) {
     BuildVersusPage(m->_menuContent[2], m);
 
     Object* popups = uifactory::MakeCanvas("PopupCanvas", 60, 0, &s);
-    m->_canvasScaler.push_back(s);
+    m->_popupCanvasScaler.push_back(s);
     m->settingCtrl = SettingCtrl::Build(m->_menuContent[3], popups);
 
     engine::Image* header = uifactory::MakeImage(ui, "header", Place{{0, 1}, {1, 1}, {0, -kHeader / 2}, {0, kHeader}, {0.5f, 0.5f}},

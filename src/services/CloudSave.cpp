@@ -35,6 +35,9 @@ void RefreshSavedDataInfo() {
     if (PlatformMgr::hooks.setSavedDataInfo) PlatformMgr::hooks.setSavedDataInfo();
 }
 
+// Whether the last read found a cloud copy that cannot be decoded (told apart from no copy at all).
+bool lastReadUnreadable = false;
+
 // The cloud copy's save time when there is a dated copy.
 std::optional<nrbf::DateTime> CloudSaveTime(DataMgr& dm) {
     if (!dm.cloudUser) return std::nullopt;
@@ -49,6 +52,12 @@ std::string CloudSave::Format(std::string format, const std::string& value) {
 }
 
 bool CloudSave::LoadUserDataFromCloud(DataMgr& dm) {
+    bool ok = ReadCloudCopy(dm);
+    lastReadUnreadable = !ok;
+    return ok;
+}
+
+bool CloudSave::ReadCloudCopy(DataMgr& dm) {
     PlatformMgr* pm = Platform();
     dm.cloudUser.reset();
     if (!pm) return true;
@@ -115,7 +124,8 @@ void CloudSave::RemoveUserDataFromCloud() {
 }
 
 std::string CloudSave::SaveQuestion(DataMgr& dm) {
-    LoadUserDataFromCloud(dm);
+    // An unreadable copy is named as such: the player decides whether to replace it.
+    if (!LoadUserDataFromCloud(dm)) return Common::GetLocalText("askReplaceUnreadable");
     if (auto t = CloudSaveTime(dm)) return Format(Common::GetLocalText("askOverwrite"), Common::GetTimeString(t));
     return Common::GetLocalText("askSave");
 }
@@ -124,6 +134,10 @@ std::optional<std::string> CloudSave::LoadQuestion(DataMgr& dm) {
     LoadUserDataFromCloud(dm);
     if (auto t = CloudSaveTime(dm)) return Format(Common::GetLocalText("askLoad"), Common::GetTimeString(t));
     return std::nullopt;
+}
+
+std::string CloudSave::NoLoadNotice() {
+    return Common::GetLocalText(lastReadUnreadable ? "cloudUnreadable" : "noLoad");
 }
 
 std::string CloudSave::SavedDataInfo(DataMgr& dm) {

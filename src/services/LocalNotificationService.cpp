@@ -40,13 +40,16 @@ LocalNotificationService::LocalNotificationService(std::string filePath, std::fu
 }
 
 void LocalNotificationService::Read() {
-    if (!engine::FileExists(path_)) return;
-    std::string text;
+    std::string text, why = "not a reminder file";
     json j;
-    if (engine::ReadFile(path_, text) && text.size() <= kMaxFileBytes) j = json::parse(text, nullptr, false);
+    engine::ReadResult read = engine::ReadFileCapped(path_, text, kMaxFileBytes, &why);
+    if (read == engine::ReadResult::Missing) return;
+    if (read == engine::ReadResult::Ok) j = json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("scheduled") || !j["scheduled"].is_array()) {
-        std::string aside = engine::KeepAside(path_);
-        engine::Log::Error("Notification Error -> damaged reminder file " + path_ + (aside.empty() ? "" : ", kept aside"));
+        // Not a file this game wrote: it stays as it is, and the reminders of this run live in memory only.
+        inMemory_ = true;
+        engine::Log::Error("Notification Error -> " + why + " (" + path_ +
+                           "); it is left alone and reminders are kept in memory");
         return;
     }
     if (j.contains("nextId") && j["nextId"].is_number_integer()) nextId_ = std::max<int64_t>(1, j["nextId"].get<int64_t>());
@@ -77,6 +80,7 @@ void LocalNotificationService::Read() {
 }
 
 void LocalNotificationService::Write() const {
+    if (inMemory_) return;
     json list = json::array();
     for (size_t i = 0; i < scheduled_.size(); ++i) list.push_back(ToJson(scheduled_[i], ids_[i]));
     std::string err;

@@ -31,4 +31,5 @@ private:
     std::vector<LocalNotification> scheduled_;
     std::vector<std::string> ids_;
     int64_t nextId_ = 1;
+    bool inMemory_ = false;  // the configured file is someone else's: never written
 };

@@ -168,13 +168,14 @@ void PlatformMgr::SetMyRank(const GameScore& score) {
     SetMyRank(score.rank, score.user.name, score.value);
 }
 
-void PlatformMgr::ReportScore(const std::string& id, int64_t score, std::function<void()> action) {
+void PlatformMgr::ReportScore(const std::string& id, int64_t score, std::function<void()> action,
+                              const std::string& runJson) {
     if (score > 0 && FirebaseMgr::instance) FirebaseMgr::instance->LogPostScore(static_cast<int32_t>(score));
     if (score <= 0 || !IsGameServiceAuthenticated()) {
         if (action) action();
         return;
     }
-    Services::Game().ReportScore(score, id, [id, score, action](bool success, const std::string& error) {
+    Services::Game().ReportScoreWithRun(score, id, runJson, [id, score, action](bool success, const std::string& error) {
         if (success) {
             Log::Info(Fill("Request to report score to leaderboard with GID= {0} finished successfully.", id));
             Log::Info(Fill("New score= {0}.", std::to_string(score)));

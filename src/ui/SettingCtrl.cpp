@@ -199,7 +199,7 @@ void SettingCtrl::LoadDataFromCloud() {
         ShowQuestion(*question, Common::GetLocalText("confirm"), Common::GetLocalText("cancel"),
                      [] { CloudSave::StartLoadFromCloud(); });
     else
-        ShowQuestion(Common::GetLocalText("noLoad"), Common::GetLocalText("confirm"), "", nullptr);
+        ShowQuestion(CloudSave::NoLoadNotice(), Common::GetLocalText("confirm"), "", nullptr);
 }
 
 void SettingCtrl::SetSavedDataInfo() {
@@ -247,6 +247,8 @@ SettingCtrl* SettingCtrl::Build(Object* parent, Object* popupParent) {
     auto* scroll = root->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
+    // Drags and the wheel between the rows scroll the page too.
+    root->AddComponent<Image>()->color = {1, 1, 1, 0};
     Object* viewport = uifactory::Node(root, "Viewport", Place::Fill());
     viewport->AddComponent<RectMask2D>();
     Object* content = uifactory::Node(viewport, "Content", Place{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1}});

@@ -232,7 +232,9 @@ TEST_F(DataMgrSave, AnUnreadablePuzzleFileIsKeptAsideAndAnEmptyOneWritten) {
 
 TEST_F(DataMgrSave, AFailedWriteIsLoggedAndLeavesNoPendingMark) {
   DataMgr* dm = Make();
-  engine::Paths::SetPersistentDataPath(data.path() + "/missing/dir");
+  // A file where the folder should be: nothing can be written beneath it.
+  ASSERT_TRUE(engine::WriteFileAtomic(data.path() + "/blocked", "x"));
+  engine::Paths::SetPersistentDataPath(data.path() + "/blocked/dir");
   dm->SaveUserDataNow();
   dm->SaveIngDataNow();
   Frames(1);

@@ -19,7 +19,7 @@ const std::string kSource = std::string(BRINDLE_SOURCE_ASSETS) + "/brindle_Local
 
 // Keys the code looks up by name.
 const std::vector<std::string> kNamedKeys = {
-    "askAgain", "askExit", "askLoad", "askOverwrite", "askSave", "boastMessage", "cancel", "confirm", "currentScore",
+    "askAgain", "askExit", "askLoad", "askOverwrite", "askReplaceUnreadable", "askSave", "cloudUnreadable", "boastMessage", "cancel", "confirm", "currentScore",
     "exit", "goToMain", "goToSee", "nextTime", "no", "noLoad", "off", "push_1day", "push_3day", "push_7day",
     "puzzleIng", "rankGame", "reviewPlz", "savedDate", "selectDifficult", "shareText_android", "title", "yes"};
 

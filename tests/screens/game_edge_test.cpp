@@ -192,6 +192,43 @@ TEST_F(GameSceneFixture, AgainInAStageAsksFirstAndDealsTheSameSizeAgain) {
     EXPECT_EQ(game->gameUISeq, 2);
 }
 
+TEST_F(GameSceneFixture, AgainOnAResumedPuzzleDealsAfreshWithNoMoves) {
+    // A 3 x 3 puzzle left after 5 moves with every piece one cell along from its home.
+    const std::vector<int> left = {1, 2, 3, 4, 5, 6, 7, 8, 0};
+    Build({1080, 1920}, [&left](DataMgr& d) {
+        d.currentStageNum = 12;
+        auto rec = std::make_shared<IngStageInfo>();
+        rec->imageNum = 12;
+        rec->moveCount = 5;
+        rec->progress = 0.25f;
+        IngBlockList list;
+        for (int i = 0; i < 9; ++i) list.Add(std::make_shared<IngBlockInfo>(i % 3, i / 3, left[i] % 3, left[i] / 3));
+        rec->_block = list;
+        d.ingData._list.Add(rec);
+        d.ingGame = std::make_shared<IngStageInfo>(*rec);
+    });
+    RunUntilPlayable();
+    ASSERT_EQ(board->MoveCount(), 5);
+    for (size_t i = 0; i < 9; ++i) ASSERT_EQ(CellOf(board->_block[i]), left[i]);
+    ASSERT_TRUE(h->TapObject("againBtn"));
+    h->Seconds(0.6);
+    h->Tap(h->ScreenPointOf(game->ConfirmPopup()->confirmBtn->gameObject()));
+    RunUntilPlayable();
+    EXPECT_EQ(board->MoveCount(), 0);
+    EXPECT_EQ(TextOf(game->scoreText).rfind("0 / ", 0), 0u);
+    EXPECT_EQ(data->ingGame, nullptr);
+    int same = 0;
+    for (size_t i = 0; i < 9; ++i) same += CellOf(board->_block[i]) == left[i];
+    EXPECT_LT(same, 9) << "the resumed position came back";
+    // The record stays the puzzle's one record and follows the new deal.
+    ASSERT_EQ(data->ingData._list.Count(), 1u);
+    EXPECT_EQ(data->ingData._list[0]->moveCount, 0);
+    for (size_t i = 0; i < 9; ++i) {
+        const IngBlockInfo& e = *(*data->ingData._list[0]->_block)[i];
+        EXPECT_EQ(e.slot_y * 3 + e.slot_x, CellOf(board->_block[i]));
+    }
+}
+
 TEST_F(GameSceneFixture, LogOverlayKeepsTenNewestAndTheFirstErrorStopsTheFrameRate) {
     Build({1080, 1920}, [](DataMgr& d) { d.isTestMode = true; });
     h->Seconds(1.1);

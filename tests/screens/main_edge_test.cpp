@@ -2,11 +2,15 @@
 // the unfinished row's room, the help page per tab and buttons that ignore a tap inside a drag.
 #include "main_fixture.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiLayout.h"
 #include "screens/HelpCtrl.h"
 #include "screens/IngItemCtrl.h"
 #include "screens/MainMenuCtrl.h"
+#include "services/RankGridAdapter.h"
+#include "services/RankListCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/SettingCtrl.h"
 
@@ -203,6 +207,72 @@ TEST_F(MainEdgeTest, BackKeyWithNothingOpenAsksToQuit) {
     // Touches are dropped while the question is open.
     Swipe({900, 1100}, {300, 1100}, 10);
     EXPECT_FLOAT_EQ(StripX(), 0);
+}
+
+TEST_F(MainEdgeTest, TallScreensShowTheWholePageWidth) {
+    for (Vec2 screen : {Vec2{540, 1170}, Vec2{540, 1200}}) {
+        StartToMain(screen);
+        // The header's help button and the outer tabs are inside the screen, not cut off at the sides.
+        for (engine::Object* o : {main->helpBtn->gameObject(), main->_menuBtn.front()->gameObject(),
+                                  main->_menuBtn.back()->gameObject()}) {
+            const engine::Rect r = engine::UiLayout::ScreenRect(o);
+            EXPECT_GE(r.x, -0.5f) << o->name << " at " << screen.y;
+            EXPECT_LE(r.xMax(), screen.x + 0.5f) << o->name << " at " << screen.y;
+        }
+    }
+}
+
+TEST_F(MainEdgeTest, OnAShortScreenTheSettingsPageScrollsToItsLastSections) {
+    const Vec2 screen{768, 1024};
+    StartToMain(screen);
+    Show(Menu::Settings);
+    engine::Object* viewport = main->settingCtrl->scroll->viewport;
+    const engine::Rect view = engine::UiLayout::ScreenRect(viewport);
+    engine::Object* saved = main->settingCtrl->savedDataText->gameObject();
+    engine::Object* last = main->settingCtrl->_contentRt.back();
+    ASSERT_TRUE(last->ActiveInHierarchy()) << "the shipped bundle lists other games";
+    EXPECT_LT(engine::UiLayout::ScreenRect(last).y, view.y) << "the page is taller than its view here";
+    // A drag up the page brings the bottom of the last section into view.
+    for (int i = 0; i < 3; ++i) {
+        Swipe({screen.x / 2, view.y + 80}, {screen.x / 2, view.yMax() - 40}, 12);
+        h->Seconds(0.8);
+    }
+    const engine::Rect shown = engine::UiLayout::ScreenRect(last);
+    EXPECT_GE(shown.y, view.y - 1) << "the other games are still under the tab bar";
+    EXPECT_TRUE(view.Contains(engine::UiLayout::ScreenCenter(saved)));
+    EXPECT_EQ(main->currentMenu, Menu::Settings);
+}
+
+TEST_F(MainEdgeTest, TheLeaderboardScrollsToItsLastRowByDragAndByWheel) {
+    const Vec2 screen{540, 960};
+    StartToMain(screen);
+    Show(Menu::Versus);
+    engine::ScrollRect* scroll = main->rankListCtrl->gridAdapter->scrollRect;
+    ASSERT_NE(scroll, nullptr);
+    const engine::Rect view = engine::UiLayout::ScreenRect(scroll->gameObject());
+    // An empty board is 20 rows of "---", more than the page shows.
+    ASSERT_GT(scroll->ContentBounds().height, scroll->ViewBounds().height + 100);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-3) << "the list opens at its top";
+    // Drags that start between the row texts carry the list up to its end.
+    for (int i = 0; i < 6; ++i) {
+        Swipe({screen.x * 0.45f, view.y + 30}, {screen.x * 0.45f, view.yMax() - 10}, 10);
+        h->Seconds(0.5);
+    }
+    h->Seconds(1.0);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.f, 1e-3) << "the last row is not reached";
+    EXPECT_EQ(main->currentMenu, Menu::Versus);
+    // The wheel turned up over the list brings it back to the top, and no further.
+    for (int i = 0; i < 30; ++i) {
+        engine::Input::Wheel(view.center(), 1);
+        h->Frames(1);
+    }
+    h->Seconds(0.5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-3);
+    // One notch down moves it by the wheel's step.
+    const float before = scroll->content->rect->anchoredPosition.y;
+    engine::Input::Wheel(view.center(), -1);
+    h->Frames(2);
+    EXPECT_NEAR(scroll->content->rect->anchoredPosition.y - before, scroll->scrollSensitivity, 0.5f);
 }
 
 }  // namespace

@@ -192,13 +192,19 @@ TEST_F(LocalNotificationServiceTest, CancellingEmptiesTheFile) {
     EXPECT_TRUE(Make().Scheduled().empty());
 }
 
-TEST_F(LocalNotificationServiceTest, ADamagedFileIsKeptAsideAndReadAsEmpty) {
-    for (const char* bad : {"nonsense", "{\"scheduled\": {}}", "[]"}) {
-        ASSERT_TRUE(engine::WriteFileAtomic(Path(), bad));
+TEST_F(LocalNotificationServiceTest, AFileTheGameDidNotWriteIsLeftAloneAndRemindersStayInMemory) {
+    for (const char* foreign : {"nonsense", "{\"scheduled\": {}}", "[]"}) {
+        ASSERT_TRUE(engine::WriteFileAtomic(Path(), foreign));
         int errors = engine::Log::Count(engine::LogType::Error);
         auto s = Make();
-        EXPECT_TRUE(s.Scheduled().empty()) << bad;
-        EXPECT_GT(engine::Log::Count(engine::LogType::Error), errors) << bad;
+        EXPECT_TRUE(s.Scheduled().empty()) << foreign;
+        EXPECT_GT(engine::Log::Count(engine::LogType::Error), errors) << foreign;
+        EXPECT_FALSE(s.ScheduleLocalNotification(At(5000, "r")).empty()) << foreign;
+        EXPECT_EQ(s.Scheduled().size(), 1u) << foreign;
+        s.CancelAllLocalNotifications();
+        std::string text;
+        ASSERT_TRUE(engine::ReadFile(Path(), text));
+        EXPECT_EQ(text, foreign) << "never moved aside or replaced";
     }
     ASSERT_TRUE(engine::WriteFileAtomic(Path(), R"({"scheduled":[{"body":"ok","fireDate":10},{"body":"no date"},7]})"));
     auto s = Make();

@@ -108,4 +108,29 @@ TEST_F(SettingTest, CloudSaveAsksThenLoadFindsTheDatedCopy) {
     EXPECT_NE(q->text->text, Common::GetLocalText("noLoad"));
 }
 
+TEST_F(SettingTest, AnUndecodableCloudCopyIsNamedUnreadableAndReplacedOnlyOnConfirm) {
+    SettingCtrl* s = Open();
+    ConfirmPopupCtrl* q = main->confirmPopupCtrl;
+    Services::Cloud().SetString("BrindlePuzzle_userData", "not a save at all");
+    h->Tap(h->ScreenPointOf(s->loadBtn->gameObject()));
+    h->Frames(2);
+    ASSERT_TRUE(q->gameObject()->ActiveSelf());
+    EXPECT_EQ(q->text->text, Common::GetLocalText("cloudUnreadable"));
+    EXPECT_NE(q->text->text, Common::GetLocalText("noLoad"));
+    q->cancelBtn->Click();
+    h->Seconds(0.6);
+    h->Tap(h->ScreenPointOf(s->saveBtn->gameObject()));
+    h->Frames(2);
+    ASSERT_TRUE(q->gameObject()->ActiveSelf());
+    EXPECT_EQ(q->text->text, Common::GetLocalText("askReplaceUnreadable"));
+    q->cancelBtn->Click();
+    h->Seconds(0.6);
+    EXPECT_EQ(Services::Cloud().GetString("BrindlePuzzle_userData"), "not a save at all") << "kept until confirmed";
+    h->Tap(h->ScreenPointOf(s->saveBtn->gameObject()));
+    h->Frames(2);
+    q->confirmBtn->Click();
+    h->Seconds(0.6);
+    EXPECT_NE(Services::Cloud().GetString("BrindlePuzzle_userData"), "not a save at all");
+}
+
 }  // namespace

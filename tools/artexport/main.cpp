@@ -25,6 +25,7 @@ int Usage() {
                "       artexport montage SIZE FILE N...\n"
                "       artexport sprites DIR\n"
                "       artexport help DIR\n"
+               "       artexport icon SIZE FILE\n"
                "       artexport stats [FIRST LAST]\n");
   return 2;
 }
@@ -162,6 +163,11 @@ int main(int argc, char** argv) {
       ok = art::SavePng(sprite.image, std::string(argv[2]) + "/" + name + ".png") && ok;
     ok = SpriteSheet(art::PaintUiSprites(1.0), std::string(argv[2]) + "/_all.png") && ok;
     if (!ok) error = "cannot write sprites";
+  } else if (cmd == "icon" && argc == 4) {
+    int size = 0;
+    if (!ParseInt(argv[2], size) || size < 8 || size > 1024) return Usage();
+    ok = art::SavePng(art::PaintAppIcon(size), argv[3]);
+    if (!ok) error = std::string("cannot write ") + argv[3];
   } else if (cmd == "help" && argc == 3) {
     ok = true;
     for (int i = 0; i < art::kHelpPageCount; ++i)

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopInput.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +23,9 @@
 namespace engine {
 namespace {
 Application* g_app = nullptr;
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up (the session ending) is turned into one here.
+volatile std::sig_atomic_t g_hangUp = 0;
+void OnHangUp(int) { g_hangUp = 1; }
 }
 
 struct Application::FingerMap {
@@ -37,6 +42,7 @@ Application::~Application() {
     InputField::textInputHook = nullptr;
     World::Reset();
     Audio::Close();
+    DesktopInput::StopControllers();
     if (RenderDevice::Current() == device_.get()) RenderDevice::SetCurrent(nullptr);
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -57,12 +63,14 @@ bool Application::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::signal(SIGHUP, OnHangUp);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the display (") + SDL_GetError() +
                 "). No display is available: run with --headless, or under xvfb-run.";
         return false;
     }
     sdlUp_ = true;
+    DesktopInput::StartControllers();
     if (!config_.headless) {
         // Without a display SDL may settle on a driver that shows nothing; say so rather than run blind.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -87,14 +95,16 @@ bool Application::Init(std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 180);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        std::string why;
+        renderer_ = CreateWindowRenderer(window_, config_.renderer, why);
         if (!renderer_) {
             error = std::string("cannot make a renderer: ") + SDL_GetError();
             return false;
         }
+        Log::Info("Renderer -> " + why);
         device_ = std::make_unique<SdlRenderDevice>(renderer_);
     }
+    if (!config_.frameLog.empty() && !frameLog_.Open(config_.frameLog, error)) return false;
     RenderDevice::SetCurrent(device_.get());
     UpdateScreenSize();
     Audio::Open(config_.headless ? Audio::Backend::Null : Audio::Backend::Mixer);
@@ -144,10 +154,12 @@ void Application::SetPaused(bool paused) {
 }
 
 void Application::PumpEvents() {
+    if (g_hangUp) World::Get().RequestQuit();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: World::Get().RequestQuit(); break;
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: World::Get().RequestQuit(); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -189,17 +201,30 @@ void Application::PumpEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                    if (!e.key.repeat) Input::BackKey();
-                } else if (SDL_IsTextInputActive()) {
+                if (DesktopInput::Handle(e, SDL_IsTextInputActive(), [this] { ToggleFullscreen(); })) break;
+                if (SDL_IsTextInputActive()) {
                     if (e.key.keysym.sym == SDLK_BACKSPACE) Input::Text("\b");
                     else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::Text("\n");
                 }
                 break;
             case SDL_TEXTINPUT: Input::Text(e.text.text); break;
-            default: break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    const float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                    Input::Wheel(ToScreen(static_cast<float>(mx), static_cast<float>(my)), notches);
+                }
+                break;
+            default: DesktopInput::Handle(e, false, nullptr); break;
         }
     }
+}
+
+void Application::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 int Application::Run() {
@@ -216,6 +241,7 @@ int Application::Run() {
             else Log::Error("Screenshot failed -> " + err);
         }
         device_->Present();
+        frameLog_.Presented(frame);
         if (last) break;
         if (!unthrottled) {
             double target = 1.0 / std::max(1, Time::targetFrameRate());
@@ -223,6 +249,10 @@ int Application::Run() {
             if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
         }
     }
+    // However the game ends (window closed, exit question, signal), it goes through the pause path first, as on
+    // going to the background: the saves that wait are written and the reminders scheduled.
+    paused_ = false;
+    SetPaused(true);
     return 0;
 }
 

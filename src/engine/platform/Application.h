@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FrameLog.h"
+#include "engine/platform/WindowRenderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,6 +23,8 @@ struct AppConfig {
     bool fixedStep = false;  // 1/60 s per frame; headless it also runs as fast as it can
     int64_t frames = -1;     // quit after this many frames (-1: run until quit)
     std::string screenshot;  // the last frame is saved here before quitting
+    RendererChoice renderer = RendererChoice::Auto;
+    std::string frameLog;    // when set, the time of every presented frame is written here
 };
 
 class Application {
@@ -39,6 +43,8 @@ public:
     const AppConfig& config() const { return config_; }
     Vec2 ScreenSize() const;
     bool paused() const { return paused_; }
+    // F11 and Alt+Enter: between the window and the whole screen.
+    void ToggleFullscreen();
 
 private:
     void PumpEvents();
@@ -51,6 +57,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
+    FrameLog frameLog_;
     bool sdlUp_ = false;
     bool paused_ = false;
     bool mouseDown_ = false;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/input/Camera.h"
+#include "engine/render/FocusOverlay.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -63,6 +64,7 @@ void Renderer::RenderFrame(RenderDevice& device) {
 
     UiDrawContext ctx{list, device.DrawsPixels(), 1.f};
     for (Canvas* c : Canvas::Sorted()) DrawUi(ctx, *c->gameObject(), UiLayout::Root(*c, screen));
+    FocusOverlay::DrawAndClear(list);
     list.Submit(device);
 }
 

@@ -1,5 +1,6 @@
 // An interface label: font size, colour, alignment, wrapping, line breaks, preferred size and optional best fit.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,8 @@ public:
     // Unwrapped width and the height when wrapped to the current rectangle width (canvas units).
     float PreferredWidth() const override;
     float PreferredHeight() const override;
-    // The font size used after best fit for the current rectangle.
+    // The font size drawn in the current rectangle: best fit when asked for, else the font size, or smaller when a
+    // word is wider than the rectangle (lines never break inside a word).
     int BestFitSize() const;
 
     void Draw(UiDrawContext& ctx, const UiSpace& space) override;
@@ -40,6 +42,9 @@ private:
     Font* ResolvedFont() const { return font ? font : Font::Default(fontStyle); }
     TextSettings Settings(int size, float scale, float wrapWidth) const;
     int FitSize(float scale, Vec2 box) const;
+    int WidthFitSize(float scale, float width) const;
+    // The largest size in [lo, hi] that fits (lo when none does), for a test that holds up to some size.
+    static int Largest(int lo, int hi, const std::function<bool(int)>& fits);
 };
 
 }  // namespace engine

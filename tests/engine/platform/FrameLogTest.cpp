@@ -1,0 +1,90 @@
+// The frame log: one line per presented frame, in steady-clock order, readable while the game still runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FrameLog.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+struct ScratchDir {
+    fs::path path;
+    ScratchDir() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("brindle-framelog-" + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::vector<std::pair<long long, long long>> ReadLines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::pair<long long, long long>> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream s(line);
+        long long ns = 0, frame = 0;
+        s >> ns >> frame;
+        out.emplace_back(ns, frame);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(FrameLogTest, EachPresentIsALineOnTheSteadyClockAndTheFirstIsReadableAtOnce) {
+    ScratchDir dir;
+    const fs::path file = dir.path / "frames.txt";
+    FrameLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open(file.string(), error)) << error;
+    const long long before = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    log.Presented(1);
+    // A benchmark outside waits for the first frame: it must be on disk before anything else happens.
+    auto first = ReadLines(file);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_GE(first[0].first, before);
+    EXPECT_EQ(first[0].second, 1);
+    log.Presented(2);
+    log.Presented(5);
+}
+
+TEST(FrameLogTest, LinesFollowInOrderAndAreAllThereOnceTheLogCloses) {
+    ScratchDir dir;
+    const fs::path file = dir.path / "frames.txt";
+    {
+        FrameLog log;
+        std::string error;
+        ASSERT_TRUE(log.Open(file.string(), error)) << error;
+        for (int f = 1; f <= 500; ++f) log.Presented(f);
+    }
+    auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 500u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i - 1].first, lines[i].first);
+        EXPECT_EQ(lines[i].second, static_cast<long long>(i + 1));
+    }
+}
+
+TEST(FrameLogTest, AnUnwritablePlaceIsRefusedWithAReason) {
+    ScratchDir dir;
+    FrameLog log;
+    std::string error;
+    EXPECT_FALSE(log.Open((dir.path / "missing" / "frames.txt").string(), error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    EXPECT_FALSE(log.open());
+    log.Presented(1);  // harmless when closed
+}
