@@ -55,6 +55,13 @@ uint64_t PictureSeed(int num) { return MixSeed(static_cast<uint64_t>(num), 0xB41
 
 }  // namespace
 
+int PictureSizeForScreen(int width, int height) {
+  const double board = std::min(static_cast<double>(std::max(width, 0)), std::max(height, 0) * 9.0 / 16.0);
+  int side = 1024;
+  while (side < 2048 && side * 1.06 < board) side *= 2;
+  return side;
+}
+
 int PictureThemeCount() { return kThemeCount; }
 
 int PictureTheme(int num) { return ((std::max(num, 1) - 1) % kThemeCount); }

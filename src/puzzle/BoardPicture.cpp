@@ -4,8 +4,10 @@
 #include <map>
 
 #include "art/PictureCache.h"
+#include "art/PictureGenerator.h"
 #include "art/PictureResolver.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Texture.h"
 
@@ -19,16 +21,22 @@ Source& Override() {
 
 void SetSource(Source s) { Override() = std::move(s); }
 
+int GeneratedSize() {
+    const engine::Vec2 screen = engine::Device::ScreenSize();
+    return art::PictureSizeForScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
 std::shared_ptr<engine::Texture> Load(int num) {
     if (auto& s = Override()) return s(num);
     const std::string resource = art::PictureResourceName(num);
     art::PictureSource src = art::ResolvePicture(resource, engine::Paths::PackageDataPath());
     std::string error;
-    art::Image img = art::LoadPicture(src, kGeneratedSize, engine::Paths::TemporaryCachePath(), &error);
+    const int size = GeneratedSize();
+    art::Image img = art::LoadPicture(src, size, engine::Paths::TemporaryCachePath(), &error);
     if (!error.empty()) engine::Log::Warning("Picture Load -> " + resource + ": " + error);
     if (img.Empty()) {
         engine::Log::Error("Picture Load Error -> " + resource);
-        return Checker(kGeneratedSize, kGeneratedSize, num);
+        return Checker(size, size, num);
     }
     auto tex = engine::Texture::Create(img.width, img.height, engine::PixelFormat::RGBA32, img.rgba.data());
     tex->name = resource;

@@ -172,3 +172,23 @@ TEST(PictureGenerator, EveryCellOfATenByTenCutCanBeToldApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureGenerator, PictureSizeFollowsTheScreen) {
+  struct Case {
+    int w, h, side;
+  } cases[] = {
+      {540, 960, 1024},    // the desktop window: never below the reference size
+      {1080, 1920, 1024},  // the reference phone: the board is 1080 wide over a 1024 picture
+      {1440, 2560, 2048},  // a large phone
+      {2160, 3840, 2048},  // never above 2048
+      {1920, 1080, 1024},  // landscape: the 9:16 play area is only 607 wide
+      {1200, 1920, 1024},  // the play area is 1080 wide (limited by the height)
+      {1242, 2208, 2048},  // 1242 wide would enlarge 1024 by 21 %
+      {0, 0, 1024},        // no screen yet
+  };
+  for (const Case& c : cases) EXPECT_EQ(art::PictureSizeForScreen(c.w, c.h), c.side) << c.w << " x " << c.h;
+}
+
+}  // namespace
