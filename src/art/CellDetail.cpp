@@ -84,6 +84,8 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
   switch (setting) {
     case Setting::Night:
       return (l < 0.35 && y < 500) ? kStars : kLantern;
+    case Setting::Space:
+      return kStars;
     case Setting::Winter:
       if (y < 450) return l < 0.5 ? kStars : kBirds;
       return kLantern;
@@ -104,6 +106,7 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
   if (l < 0.25 && y < 450) return kStars;
   if (blue) return y >= 450 ? kBoat : (l > 0.45 ? kBirds : kStars);
   if (l < 0.25) return kFlowers;
+  if (y < 450) return l > 0.45 ? kBirds : kStars;  // a sky of any colour
   if (c.g > c.r && c.g > c.b * 1.05) return rng.Chance(0.7) ? kFlowers : kButterfly;
   if (c.r > c.b + 0.08 && l > 0.5) return rng.Chance(0.5) ? kShells : kButterfly;
   // Dark birds only show against a light ground.

@@ -32,7 +32,7 @@ constexpr ThemeEntry kThemes[] = {
     {"city-night", themes::PaintCityNight, Setting::Night},
     {"quilt", themes::PaintQuilt, Setting::Pattern},
     {"farm", themes::PaintFarm, Setting::Outdoor},
-    {"space", themes::PaintSpace, Setting::Night},
+    {"space", themes::PaintSpace, Setting::Space},
     {"bookshelf", themes::PaintBookshelf, Setting::Indoor},
     {"mountains", themes::PaintMountains, Setting::Outdoor},
     {"festive", themes::PaintFestive, Setting::Night},

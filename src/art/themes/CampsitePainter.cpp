@@ -1,4 +1,5 @@
 // Campsites at night: constellations and the milky way over pine hills, a glowing tent, a campfire and fireflies.
+#include <algorithm>
 #include <cmath>
 
 #include "art/PaintKit.h"
@@ -18,7 +19,11 @@ void Pine(cairo_t* cr, double x, double ground, double h, const Rgb& c) {
   }
   cairo_rectangle(cr, x - h * 0.03, ground - h * 0.1, h * 0.06, h * 0.1);
   SetColor(cr, c);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
+  // Moonlight catches the edges of the branches.
+  SetColor(cr, Lighter(c, 0.3), 0.4);
+  cairo_set_line_width(cr, std::max(1.0, h * 0.02));
+  cairo_stroke(cr);
 }
 
 }  // namespace
@@ -72,7 +77,7 @@ void PaintCampsite(cairo_t* cr, Rng& rng, int variant) {
     SetColor(cr, c);
     FillWave(cr, w, 1010);
     for (double x = rng.Range(-20, 10); x < 1020; x += rng.Range(18, 40) + layer * 10)
-      Pine(cr, x, w.At(x) + 6, rng.Range(60, 120) * (1 + layer * 0.5), c);
+      Pine(cr, x, w.At(x) + 6, rng.Range(60, 120) * (1 + layer * 0.5), Lighter(c, rng.Range(0.0, 0.2)));
   }
   // The meadow in front with the camp.
   const Wave meadow = MakeWave(rng, 800, 20, 0.4);

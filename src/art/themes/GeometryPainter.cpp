@@ -55,10 +55,16 @@ void PaintGeometry(cairo_t* cr, Rng& rng, int variant) {
     }
     for (int k = 0, n = rng.Int(6, 9); k < n; ++k) {
       const double cx = rng.Range(0, 1000), cy = rng.Range(0, 1000), rmax = rng.Range(120, 380);
-      for (double r = rmax; r > 10; r -= rng.Range(18, 40)) {
+      int ring = 0;
+      for (double r = rmax; r > 10; r -= rng.Range(18, 40), ++ring) {
         Circle(cr, cx, cy, r);
-        SetColor(cr, Jitter(rng, field(cx + r, cy - r * 0.5), 0.12), 0.85);
-        cairo_fill(cr);
+        // Alternate light and dark rings with a fine pale edge, so each ring reads on its own.
+        const Rgb c = Jitter(rng, field(cx + r, cy - r * 0.5), 0.12);
+        SetColor(cr, ring % 2 ? Lighter(c, 0.3) : Darker(c, 0.2), 0.9);
+        cairo_fill_preserve(cr);
+        SetColor(cr, {1, 1, 1}, 0.55);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
       }
     }
   } else if (kind == 2) {  // modernist grid: each square holds an arc, a half disc or a bar
@@ -123,7 +129,10 @@ void PaintGeometry(cairo_t* cr, Rng& rng, int variant) {
         cairo_restore(cr);
       }
       SetColor(cr, Hsv(h0 + rng.Range(-0.1, spread + 0.1), rng.Range(0.5, 0.9), rng.Range(0.5, 1.0)), rng.Range(0.35, 0.7));
-      cairo_fill(cr);
+      cairo_fill_preserve(cr);
+      SetColor(cr, rng.Chance(0.5) ? Rgb{1, 1, 1} : kInk, 0.5);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
     }
   }
   // Fine lines across the whole field: they break any remaining flat area into distinguishable parts.
