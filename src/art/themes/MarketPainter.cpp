@@ -46,6 +46,16 @@ void Crate(cairo_t* cr, Rng& rng, double x, double y, double w, double h) {
 
 void Stall(cairo_t* cr, Rng& rng, double x, double ground, double w, double h, double hue) {
   const Rgb stripe = Hsv(hue, 0.65, 0.92), white = {0.98, 0.96, 0.92};
+  // The stall's back board of planks, behind the goods.
+  cairo_rectangle(cr, x + 4, ground - h, w - 8, h);
+  FillOutlined(cr, Hsv(hue + 0.08, 0.25, 0.8), 1.5);
+  for (double py = ground - h + 18; py < ground; py += 18) {
+    cairo_move_to(cr, x + 4, py);
+    cairo_line_to(cr, x + w - 4, py);
+  }
+  SetColor(cr, kInk, 0.25);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
   // Posts and counter.
   for (double px : {x + 4, x + w - 12}) {
     cairo_rectangle(cr, px, ground - h, 8, h);
