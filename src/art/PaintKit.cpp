@@ -382,12 +382,8 @@ class Lattice {
     const float* b = a + nx_ + 1;
     for (int i = 0; i <= nx_; ++i) row_[i] = a[i] + (b[i] - a[i]) * static_cast<float>(f);
   }
-  // The value at lattice column position gx (0..nx) of the prepared row.
-  float At(float gx) const {
-    const int i = std::min(static_cast<int>(gx), nx_ - 1);
-    const float f = gx - i;
-    return row_[i] + (row_[i + 1] - row_[i]) * f;
-  }
+  // The value of the prepared row between columns i and i + 1, at fraction f.
+  float Lerp(int i, float f) const { return row_[i] + (row_[i + 1] - row_[i]) * f; }
   int Columns() const { return nx_; }
 
  private:
@@ -457,6 +453,29 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude, double 
   const float fineScale = w > 0 ? static_cast<float>(fine.Columns()) / w : 0.0f;
   std::vector<Tone> rowTone(kG);
   const int span = grainAmplitude * 2 + 1;
+  // Where each column falls on the tone grid and the two lattices, worked out once for all rows.
+  struct Column {
+    int tone, coarse, fine;
+    float toneF, coarseF, fineF;
+  };
+  std::vector<Column> cols(static_cast<size_t>(w));
+  const float scale = w > 1 ? static_cast<float>(kG - 1) / (w - 1) : 0.0f;
+  for (int x = 0; x < w; ++x) {
+    Column& c = cols[static_cast<size_t>(x)];
+    const float gx = x * scale;
+    c.tone = std::min(static_cast<int>(gx), kG - 2);
+    c.toneF = gx - c.tone;
+    const float cx = x * coarseScale, fx = x * fineScale;
+    c.coarse = std::min(static_cast<int>(cx), coarse.Columns() - 1);
+    c.coarseF = cx - c.coarse;
+    c.fine = std::min(static_cast<int>(fx), fine.Columns() - 1);
+    c.fineF = fx - c.fine;
+  }
+  // Per row, each column's gain, lift and three offsets, so the pixel loop is only arithmetic.
+  std::vector<float> gainRow(static_cast<size_t>(w)), liftRow(static_cast<size_t>(w), 0.0f);
+  std::vector<float> offRow(static_cast<size_t>(w) * 3);
+  std::vector<int> grainRow(static_cast<size_t>(w), 0);
+  std::vector<int> gainQ(static_cast<size_t>(w)), offQ(static_cast<size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     const double gy = (h > 1 ? static_cast<double>(y) / (h - 1) : 0.0) * (kG - 1);
     const int j = std::min(static_cast<int>(gy), kG - 2);
@@ -471,38 +490,62 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude, double 
       coarse.Row((y + 0.5) / h);
       fine.Row((y + 0.5) / h);
     }
+    for (int x = 0; x < w; ++x) {
+      const Column& c = cols[static_cast<size_t>(x)];
+      const Tone& a = rowTone[c.tone];
+      const Tone& b = rowTone[c.tone + 1];
+      float gain = a.gain + (b.gain - a.gain) * c.toneF;
+      if (canvasK > 0) {
+        const float tex = coarse.Lerp(c.coarse, c.coarseF) + 0.5f * fine.Lerp(c.fine, c.fineF);
+        gain *= 1.0f + tex * canvasK * 0.06f;
+        liftRow[static_cast<size_t>(x)] = tex * canvasK * 5.0f;
+      }
+      gainRow[static_cast<size_t>(x)] = gain;
+      for (int k = 0; k < 3; ++k) offRow[static_cast<size_t>(x) * 3 + k] = a.off[k] + (b.off[k] - a.off[k]) * c.toneF;
+      if (opaque) {
+        const size_t i = static_cast<size_t>(x);
+        gainQ[i] = static_cast<int>(gain * 256.0f + 0.5f);
+        for (int k = 0; k < 3; ++k) offQ[i * 3 + k] = static_cast<int>((offRow[i * 3 + k] + liftRow[i]) * 256.0f) + 128;
+      }
+    }
     uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     uint64_t s = seed ^ (static_cast<uint64_t>(y + 1) * 0x9E3779B97F4A7C15ull);
-    const float scale = w > 1 ? static_cast<float>(kG - 1) / (w - 1) : 0.0f;
     for (int x = 0; x < w; ++x) {
-      const float gx = x * scale;
-      const int i = std::min(static_cast<int>(gx), kG - 2);
-      const float fx = gx - i;
-      const Tone& a = rowTone[i];
-      const Tone& b = rowTone[i + 1];
-      float gain = a.gain + (b.gain - a.gain) * fx;
-      float lift = 0;
-      if (canvasK > 0) {
-        const float tex = coarse.At(x * coarseScale) + 0.5f * fine.At(x * fineScale);
-        gain *= 1.0f + tex * canvasK * 0.06f;
-        lift = tex * canvasK * 5.0f;
-      }
       int grain = 0;
       if (span > 1) {
         s ^= s << 13;
         s ^= s >> 7;
         s ^= s << 17;
-        grain = static_cast<int>((s >> 24) % static_cast<uint64_t>(span)) - grainAmplitude;
+        // Multiply and shift instead of a division: 0 .. span - 1.
+        grain = static_cast<int>(((s >> 32) * static_cast<uint64_t>(span)) >> 32) - grainAmplitude;
       }
+      grainRow[static_cast<size_t>(x)] = grain;
+    }
+    if (opaque) {
+      // Opaque pictures (the common case) in 8.8 fixed point: a loop the compiler can keep in vector registers.
+      for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(x);
+        const uint32_t p = row[x];
+        const int gq = gainQ[i], grain = grainRow[i] * 256;
+        const int r = std::clamp((static_cast<int>((p >> 16) & 0xff) * gq + offQ[i * 3] + grain) >> 8, 0, 255);
+        const int g = std::clamp((static_cast<int>((p >> 8) & 0xff) * gq + offQ[i * 3 + 1] + grain) >> 8, 0, 255);
+        const int b = std::clamp((static_cast<int>(p & 0xff) * gq + offQ[i * 3 + 2] + grain) >> 8, 0, 255);
+        row[x] = (p & 0xff000000u) | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
+      }
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      const int grain = grainRow[static_cast<size_t>(x)];
       const uint32_t p = row[x];
-      const int alpha = opaque ? 255 : static_cast<int>(p >> 24);
+      const int alpha = static_cast<int>(p >> 24);
       const float af = alpha / 255.0f;
+      const float gain = gainRow[static_cast<size_t>(x)], lift = liftRow[static_cast<size_t>(x)] * af;
+      const float* off = &offRow[static_cast<size_t>(x) * 3];
       uint32_t out = p & 0xff000000u;
       for (int k = 0; k < 3; ++k) {
         const int shift = 16 - 8 * k;
         const float c = static_cast<float>((p >> shift) & 0xff);
-        const float off = (a.off[k] + (b.off[k] - a.off[k]) * fx) * af;
-        const int v = static_cast<int>(c * gain + off + lift * af + 0.5f) + grain;
+        const int v = static_cast<int>(c * gain + off[k] * af + lift + 0.5f) + grain;
         out |= static_cast<uint32_t>(std::clamp(v, 0, alpha)) << shift;
       }
       row[x] = out;
