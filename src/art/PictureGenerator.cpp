@@ -19,6 +19,7 @@ struct ThemeEntry {
   const char* name;
   ThemePainter paint;
   Setting setting;
+  Setting (*settingOf)(int variant) = nullptr;  // for themes whose layouts take place in different settings
 };
 
 // Light and dark, indoor and outdoor themes take turns, so that neighbouring pictures in a list look different
@@ -46,7 +47,7 @@ constexpr ThemeEntry kThemes[] = {
     {"winter", themes::PaintWinter, Setting::Winter},
     {"garden", themes::PaintGarden, Setting::Outdoor},
     {"map", themes::PaintMap, Setting::Chart},
-    {"animal", themes::PaintAnimal, Setting::Indoor},
+    {"animal", themes::PaintAnimal, Setting::Indoor, themes::AnimalSetting},
     {"city-day", themes::PaintCityDay, Setting::Outdoor},
 };
 constexpr int kThemeCount = static_cast<int>(sizeof(kThemes) / sizeof(kThemes[0]));
@@ -86,6 +87,11 @@ void PaintContent(cairo_surface_t* surface, int num, int size) {
   cairo_destroy(cr);
 }
 
+Setting SettingOf(int num) {
+  const ThemeEntry& theme = kThemes[PictureTheme(num)];
+  return theme.settingOf ? theme.settingOf((num - 1) / kThemeCount) : theme.setting;
+}
+
 // The light depends on the number only, the grain also on the size.
 void FinishPicture(cairo_surface_t* surface, int num) {
   Rng rng(PictureSeed(num));
@@ -105,7 +111,7 @@ const std::vector<Ornament>& OrnamentsOf(int num) {
   }
   std::vector<Ornament> plan = PlanOrnaments([num](cairo_surface_t* target, int side) { PaintContent(target, num, side); },
                                              [num](cairo_surface_t* target) { FinishPicture(target, num); },
-                                             kThemes[PictureTheme(num)].setting,
+                                             SettingOf(num),
                                              MixSeed(static_cast<uint64_t>(num), 0x0A11A3E17ull));
   std::lock_guard<std::mutex> lock(mutex);
   return planned.emplace(num, std::move(plan)).first->second;

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include "art/CellDetail.h"
 #include "art/Rng.h"
 
 namespace art::themes {
@@ -15,6 +16,8 @@ void PaintCityNight(cairo_t* cr, Rng& rng, int variant);
 void PaintSpace(cairo_t* cr, Rng& rng, int variant);
 void PaintGarden(cairo_t* cr, Rng& rng, int variant);
 void PaintAnimal(cairo_t* cr, Rng& rng, int variant);
+// The animals live in a room, a night wood, an autumn wood, on the ice, on a reef or in a blossom tree.
+Setting AnimalSetting(int variant);
 void PaintStillLife(cairo_t* cr, Rng& rng, int variant);
 void PaintMosaic(cairo_t* cr, Rng& rng, int variant);
 void PaintGeometry(cairo_t* cr, Rng& rng, int variant);
