@@ -10,6 +10,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "rules/Deal.h"
+#include "rules/RankScoring.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BoardEnv.h"
 #include "puzzle/BoardPicture.h"
@@ -193,7 +195,12 @@ void BlockMgr::SetBlocks() {
         ing = nullptr;
     }
     std::vector<int> assign;
-    if (!ing) assign = board::Deal(blockCount, n, [](int k) { return engine::Random::Range(0, k); }).assign;
+    if (!ing) {
+        // The deal comes from a seed of its own, so a recorded rank game can be dealt again anywhere.
+        dealSeed = engine::Random::Global().Next() & rules::kMaxRankSeed;
+        assign = board::DealFromSeed(blockCount, dealSeed).assign;
+    }
+    links_ = board::Links::Unlinked(blockCount);
 
     for (int i = 0; i < blockCount; ++i) {
         const int x = i % n, y = i / n;
@@ -222,6 +229,7 @@ void BlockMgr::SetBlocks() {
 
     ingStageInfo = nullptr;
     if (!IsRankMode()) SetIngStageInfo(ing == nullptr);
+    else if (isRankGameRunning) RecordRankBoard();
     StartRoutine(FadeOutPreview());
 }
 
@@ -276,25 +284,40 @@ board::Grid BlockMgr::CurrentGrid() const {
     return g;
 }
 
+board::BoardState BlockMgr::State() const {
+    board::BoardState s;
+    s.grid = CurrentGrid();
+    s.links = links_;
+    if (s.links.parent.size() != _block.size()) s.links = board::Links::Unlinked(static_cast<int>(_block.size()));
+    s.fixed.reserve(_block.size());
+    for (const BlockCtrl* b : _block) s.fixed.push_back(b->isFixed ? 1 : 0);
+    return s;
+}
+
 void BlockMgr::CheckLink() {
     if (_block.empty()) return;
-    const board::Grid grid = CurrentGrid();
-    board::ComputeLinks(grid, links_);
+    board::BoardState state = State();
+    const board::LinkCheck check = board::CheckLinks(state);
+    links_ = std::move(state.links);
+    std::vector<uint8_t> fixNow(_block.size(), 0);
+    for (int p : check.newlyFixed) fixNow[static_cast<size_t>(p)] = 1;
     int sum = 0;
     for (size_t i = _block.size(); i-- > 0;) {
-        _block[i]->CheckLink(links_.isLink[i], _block[static_cast<size_t>(links_.parent[i])]);
+        _block[i]->CheckLink(links_.isLink[i], _block[static_cast<size_t>(links_.parent[i])], fixNow[i] != 0);
         sum += _block[i]->isLinked ? 1 : 0;
     }
-    int inFirst = 0;
-    for (BlockCtrl* b : _block) inFirst += b->linkParentBlock == _block[0];
-    isClear = inFirst == blockCount;
+    isClear = check.cleared;
     // Every piece can touch a true neighbour while the pieces still form two or more groups: such a board is
     // not solved, and a progress of 1 would drop it from the unfinished list, so it stays at 99 % at most.
     if (ingStageInfo) {
         const float share = static_cast<float>(sum) / static_cast<float>(_block.size());
         ingStageInfo->progress = isClear ? 1.0f : std::min(share, kUnsolvedProgressCap);
     }
-    if (isClear) StartRoutine(ClearSequence());
+    if (isClear) {
+        // The bonus counts the seconds up to this drop, on the clock the recorded drops use.
+        if (IsRankMode()) clearTime = rules::WholeSeconds(clearStartClock, rankClock);
+        StartRoutine(ClearSequence());
+    }
 }
 
 void BlockMgr::PlayFixSound() {

@@ -1,11 +1,15 @@
 // The rank game: board sizes and pictures, the clock and its pause, the combo and the clear bonus, the end of
-// the game with its post, and a whole game played by synthetic fingers.
+// the game with its post, a whole game played by synthetic fingers, and its record replayed.
 #include "BoardFixture.h"
 
 #include <set>
 
-#include "data/LocalTable.h"
+#include <nlohmann/json.hpp>
+
 #include "data/Common.h"
+#include "data/LocalTable.h"
+#include "rules/Pcg32.h"
+#include "rules/RankReplay.h"
 #include "services/FakeGameService.h"
 #include "services/PlatformMgr.h"
 #include "services/Services.h"
@@ -283,6 +287,69 @@ TEST_F(RankTest, WholeGamePlayedByFingersScoresItsFixesAndClears) {
     EXPECT_EQ(std::set<int>(board->_clearRandomStage.begin(), board->_clearRandomStage.end()).size(),
               static_cast<size_t>(boards))
         << "no picture twice in one visit";
+}
+
+
+TEST_F(RankTest, TheRecordedGameReplaysToTheScoreTheGameShowedAndATamperedOneIsRefused) {
+    StartRankGame();
+    rules::Pcg32 rng(2024);
+    int drops = 0;
+    while (!Over()) {
+        if (board->RemainRankGameTime() <= 0 || !touch->IsTouchAllow()) {
+            Frames(1);
+            continue;
+        }
+        BlockCtrl* p = FirstUnfixed();
+        ASSERT_NE(p, nullptr);
+        const int n = board->divCount;
+        // Two drops in three take a piece home; the third goes anywhere: moves without a fix, drops
+        // back on the spot and drops refused over a fixed piece all lower or keep the combo.
+        if (drops % 3 == 2) {
+            BlockCtrl* q = board->_block[rng.Below(static_cast<uint32_t>(board->_block.size()))];
+            if (!q->isFixed) p = q;
+            DragCell(p->slot_x, p->slot_y, static_cast<int>(rng.Below(static_cast<uint32_t>(n))),
+                     static_cast<int>(rng.Below(static_cast<uint32_t>(n))));
+        } else {
+            DragCell(p->slot_x, p->slot_y, p->x, p->y);
+        }
+        ++drops;
+        Frames(static_cast<int>(rng.Below(20)));
+    }
+    const int shown = board->RankScore();
+    ASSERT_EQ(fake->reported, (std::vector<int64_t>{shown}));
+    EXPECT_EQ(game->rankScoreText->text, "Score " + std::to_string(shown));
+
+    const rules::RankRun& run = board->rankRun;
+    EXPECT_EQ(run.score, shown);
+    ASSERT_GE(run._board.size(), 4u);
+    size_t recorded = 0;
+    for (const rules::RankBoard& b : run._board) recorded += b._drop.size();
+    EXPECT_EQ(recorded, static_cast<size_t>(drops)) << "every drop is in the record";
+    EXPECT_EQ(run._board.size(), board->_clearRandomStage.size() + 1) << "the solved boards and the last one";
+    for (size_t i = 0; i + 1 < run._board.size(); ++i)
+        EXPECT_EQ(run._board[i].picture, board->_clearRandomStage[i]) << "board " << i + 1;
+
+    const rules::RankReplayResult replay = rules::ReplayRankRun(run);
+    ASSERT_TRUE(replay.ok) << replay.reason;
+    EXPECT_EQ(replay.score, shown);
+
+    rules::RankRun back;
+    std::string error;
+    ASSERT_TRUE(rules::ParseRankRun(rules::RankRunToJson(run).dump(), back, error)) << error;
+    EXPECT_EQ(rules::ReplayRankRun(back).score, shown) << "the posted form replays the same";
+
+    rules::RankRun raised = run;
+    ++raised.score;
+    EXPECT_FALSE(rules::ReplayRankRun(raised).ok) << "a score raised by one";
+    rules::RankRun changed = run;
+    rules::RankDrop& solving = changed._board[0]._drop.back();
+    solving.to = solving.from;
+    EXPECT_FALSE(rules::ReplayRankRun(changed).ok) << "the drop that solved the first board undone";
+    rules::RankRun swapped = run;
+    auto& second = swapped._board[1]._drop;
+    ASSERT_GE(second.size(), 2u);
+    std::swap(second[0].t, second[1].t);
+    EXPECT_FALSE(rules::ReplayRankRun(swapped).ok) << "two drops out of order";
 }
 
 }  // namespace
