@@ -106,9 +106,9 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
   const bool green = c.g > c.r && c.g > c.b * 1.05;
   if (green && !blue) return rng.Chance(0.7) ? kFlowers : kButterfly;
   if (l < 0.25 && y < 450) return kStars;
-  if (blue) return y >= 450 ? kBoat : (l > 0.45 ? kBirds : kStars);
+  if (blue) return y >= 450 ? kBoat : (l > 0.3 ? kBirds : kStars);
   if (l < 0.25) return kFlowers;
-  if (y < 450) return l > 0.45 ? kBirds : kStars;  // a sky of any colour
+  if (y < 450) return l > 0.3 ? kBirds : kStars;  // a sky of any colour
   if (c.r > c.b + 0.08 && l > 0.5) return rng.Chance(0.5) ? kShells : kButterfly;
   // Dark birds only show against a light ground.
   return (l > 0.6 && rng.Chance(0.5)) ? kBirds : kButterfly;

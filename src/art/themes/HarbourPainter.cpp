@@ -70,6 +70,7 @@ void PaintHarbour(cairo_t* cr, Rng& rng, int variant) {
   }
   // Water with reflections of the quay and ripples.
   const double water = quay + 60;
+  const int layout = (variant / 3) % 3;  // boats at their moorings, a pier with a lighthouse, a fishing fleet
   FillVertical(cr, 0, water, 1000, 1000 - water,
                {night ? Rgb{0.08, 0.12, 0.25} : Mix(low, {0.15, 0.45, 0.6}, 0.6),
                 night ? Rgb{0.03, 0.05, 0.14} : Rgb{0.08, 0.28, 0.45}});
@@ -83,13 +84,71 @@ void PaintHarbour(cairo_t* cr, Rng& rng, int variant) {
     SetColor(cr, warm ? Rgb{1.0, 0.8, 0.4} : Rgb{0.85, 0.93, 1.0}, rng.Range(0.25, 0.6));
     cairo_stroke(cr);
   }
-  // Boats moored along the quay and a few out in the harbour.
-  const int boats = rng.Int(4, 7);
+  if (layout == 1) {  // a stone pier running out to a striped lighthouse
+    const bool left = rng.Chance(0.5);
+    const double px = left ? 0 : 1000, end = left ? rng.Range(560, 720) : rng.Range(280, 440), y0 = water + 150;
+    cairo_rectangle(cr, std::min(px, end), y0, std::abs(end - px), 46);
+    FillOutlined(cr, night ? Rgb{0.3, 0.28, 0.3} : Rgb{0.7, 0.62, 0.52}, 2);
+    for (double x = std::min(px, end); x < std::max(px, end); x += 40) {
+      cairo_move_to(cr, x, y0);
+      cairo_line_to(cr, x, y0 + 46);
+    }
+    SetColor(cr, kInk, 0.4);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    const double lh = rng.Range(220, 280), w0 = lh * 0.14, w1 = lh * 0.09;
+    for (int i = 0; i < 5; ++i) {
+      const double a = w0 + (w1 - w0) * i / 5.0, b = w0 + (w1 - w0) * (i + 1) / 5.0;
+      cairo_move_to(cr, end - a, y0 + 10 - lh * i / 5.0);
+      cairo_line_to(cr, end + a, y0 + 10 - lh * i / 5.0);
+      cairo_line_to(cr, end + b, y0 + 10 - lh * (i + 1) / 5.0);
+      cairo_line_to(cr, end - b, y0 + 10 - lh * (i + 1) / 5.0);
+      cairo_close_path(cr);
+      FillOutlined(cr, i % 2 ? Rgb{0.97, 0.96, 0.92} : Rgb{0.82, 0.18, 0.16}, 2);
+    }
+    const Rgb lamp{1.0, 0.9, 0.5};
+    if (night) Glow(cr, end, y0 - lh - 10, 140, lamp, 0.5);
+    cairo_rectangle(cr, end - w1 * 0.8, y0 - lh - 20, w1 * 1.6, 30);
+    FillOutlined(cr, lamp, 2);
+    cairo_move_to(cr, end - w1 * 1.1, y0 - lh - 20);
+    cairo_line_to(cr, end, y0 - lh - 50);
+    cairo_line_to(cr, end + w1 * 1.1, y0 - lh - 20);
+    cairo_close_path(cr);
+    FillOutlined(cr, {0.25, 0.22, 0.28}, 2);
+  }
+  // Boats moored along the quay and a few out in the harbour; a fleet of fishing boats with nets in the third layout.
+  const int boats = layout == 2 ? rng.Int(6, 9) : rng.Int(4, 7);
   for (int i = 0; i < boats; ++i) {
     const double x = (i + 0.5) * 1000.0 / boats + rng.Range(-40, 40);
     const double y = water + rng.Range(50, 330), s = 24 + (y - water) * 0.09;
     const Rgb hull = Hsv(rng.Chance(0.5) ? rng.Range(0.95, 1.05) : rng.Range(0.55, 0.65), 0.6, night ? 0.5 : 0.75);
-    Sailboat(cr, rng, x, y, s, hull, night ? Rgb{0.7, 0.7, 0.78} : Rgb{0.98, 0.96, 0.9});
+    if (layout == 2) {  // a fishing boat: a wheelhouse and a mast with its net
+      cairo_move_to(cr, x - s, y - s * 0.4);
+      cairo_line_to(cr, x + s * 1.1, y - s * 0.4);
+      cairo_line_to(cr, x + s * 0.8, y);
+      cairo_line_to(cr, x - s * 0.8, y);
+      cairo_close_path(cr);
+      FillOutlined(cr, hull, 2);
+      cairo_rectangle(cr, x - s * 0.2, y - s * 1.0, s * 0.6, s * 0.6);
+      FillOutlined(cr, {0.97, 0.95, 0.9}, 2);
+      cairo_rectangle(cr, x - s * 0.05, y - s * 0.9, s * 0.3, s * 0.25);
+      FillOutlined(cr, night ? Rgb{1.0, 0.85, 0.45} : Rgb{0.6, 0.8, 0.92}, 1.5);
+      cairo_move_to(cr, x - s * 0.6, y - s * 0.4);
+      cairo_line_to(cr, x - s * 0.6, y - s * 1.7);
+      cairo_line_to(cr, x - s * 1.3, y - s * 0.45);
+      SetColor(cr, kInk);
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+      for (int k = 1; k < 5; ++k) {  // the net
+        cairo_move_to(cr, x - s * 0.6, y - s * (0.4 + k * 0.26));
+        cairo_line_to(cr, x - s * (0.6 + k * 0.14), y - s * 0.45);
+      }
+      SetColor(cr, kInk, 0.5);
+      cairo_set_line_width(cr, 1.2);
+      cairo_stroke(cr);
+    } else {
+      Sailboat(cr, rng, x, y, s, hull, night ? Rgb{0.7, 0.7, 0.78} : Rgb{0.98, 0.96, 0.9});
+    }
     Ellipse(cr, x, y + s * 0.35, s * 1.1, s * 0.14);
     SetColor(cr, Darker(hull, 0.4), 0.45);
     cairo_fill(cr);
