@@ -102,6 +102,36 @@ void PaintBalloons(cairo_t* cr, Rng& rng, int variant) {
     }
     y += h;
   }
+  // A river winding through the fields towards the viewer, with a bridge.
+  if ((variant / 2) % 2 == 1) {
+    const double x0 = rng.Range(300, 700);
+    auto edge = [&](double y, double side) {
+      const double t = (y - horizon) / (1000 - horizon);
+      return x0 + std::sin(t * 4 + x0) * 160 * t + side * (8 + 90 * t);
+    };
+    cairo_move_to(cr, edge(horizon, -1), horizon);
+    for (double y = horizon; y <= 1010; y += 10) cairo_line_to(cr, edge(y, -1), y);
+    for (double y = 1010; y >= horizon; y -= 10) cairo_line_to(cr, edge(y, 1), y);
+    cairo_close_path(cr);
+    FillOutlined(cr, evening ? Rgb{0.6, 0.55, 0.75} : Rgb{0.45, 0.68, 0.9}, 2);
+    for (int i = 0; i < 40; ++i) {
+      const double y = rng.Range(horizon + 20, 1000), t = (y - horizon) / (1000 - horizon);
+      const double x = edge(y, rng.Range(-0.7, 0.5));
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + 10 + 30 * t, y);
+    }
+    SetColor(cr, {1, 1, 1}, 0.6);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    const double by = horizon + (1000 - horizon) * rng.Range(0.45, 0.65);
+    const double bl = edge(by, -1.6), br = edge(by, 1.6);
+    cairo_move_to(cr, bl, by + 14);
+    cairo_curve_to(cr, bl + (br - bl) * 0.3, by - 18, bl + (br - bl) * 0.7, by - 18, br, by + 14);
+    cairo_line_to(cr, br, by + 26);
+    cairo_curve_to(cr, bl + (br - bl) * 0.7, by - 4, bl + (br - bl) * 0.3, by - 4, bl, by + 26);
+    cairo_close_path(cr);
+    FillOutlined(cr, {0.78, 0.68, 0.58}, 2);
+  }
   // A little village on the horizon.
   for (int i = 0, n = rng.Int(4, 7); i < n; ++i)
     House(cr, rng, rng.Range(0, 950), horizon + rng.Range(10, 30), rng.Range(26, 40), rng.Range(22, 30),

@@ -88,7 +88,17 @@ void Train(cairo_t* cr, Rng& rng, double x, double y, double s, int cars) {
 void PaintTrain(cairo_t* cr, Rng& rng, int variant) {
   const int season = variant % 3;
   static const Rgb kHill[3] = {{0.45, 0.7, 0.35}, {0.75, 0.6, 0.3}, {0.9, 0.93, 0.97}};
-  FillVertical(cr, 0, 0, 1000, 600, {Jitter(rng, {0.35, 0.62, 0.93}, 0.05), {0.92, 0.94, 0.98}});
+  const bool evening = (variant / 6) % 2 == 1;
+  if (evening) {  // a golden evening with the sun going down behind the hills
+    FillVertical(cr, 0, 0, 1000, 600, {Jitter(rng, {0.42, 0.32, 0.62}, 0.04), {1.0, 0.72, 0.45}});
+    const double sx = rng.Range(150, 850);
+    Glow(cr, sx, 380, 300, {1.0, 0.7, 0.35}, 0.6);
+    Circle(cr, sx, 380, 60);
+    SetColor(cr, {1.0, 0.85, 0.55});
+    cairo_fill(cr);
+  } else {
+    FillVertical(cr, 0, 0, 1000, 600, {Jitter(rng, {0.35, 0.62, 0.93}, 0.05), {0.92, 0.94, 0.98}});
+  }
   for (int i = 0; i < 6; ++i)
     Cloud(cr, rng, i * 180 + rng.Range(0, 60), rng.Range(60, 280), rng.Range(120, 220), {1, 1, 1}, 0.85);
   for (int i = 0; i < 7; ++i) Bird(cr, rng.Range(40, 960), rng.Range(50, 300), rng.Range(8, 14), kInk);
