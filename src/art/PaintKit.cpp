@@ -185,10 +185,15 @@ void Cloud(cairo_t* cr, Rng& rng, double x, double y, double w, const Rgb& c, do
 }
 
 void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& leaf, bool conifer) {
+  // A fine outline, thinner on small far trees, keeps the trees crisp like the rest of the drawing.
+  const double ink = std::clamp(h * 0.018, 0.8, 3.0);
   const Rgb trunk = Jitter(rng, {0.36, 0.24, 0.16}, 0.05);
-  SetColor(cr, trunk);
   cairo_rectangle(cr, x - h * 0.04, ground - h * 0.45, h * 0.08, h * 0.45);
-  cairo_fill(cr);
+  SetColor(cr, trunk);
+  cairo_fill_preserve(cr);
+  SetColor(cr, kInk, 0.6);
+  cairo_set_line_width(cr, ink);
+  cairo_stroke(cr);
   if (conifer) {
     for (int i = 0; i < 3; ++i) {
       const double top = ground - h * (1.0 - i * 0.22);
@@ -198,14 +203,20 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
       cairo_line_to(cr, x - wid, top + h * 0.42);
       cairo_close_path(cr);
       SetColor(cr, Darker(leaf, 0.08 * i));
-      cairo_fill(cr);
+      cairo_fill_preserve(cr);
+      SetColor(cr, Darker(leaf, 0.55), 0.7);
+      cairo_set_line_width(cr, ink);
+      cairo_stroke(cr);
     }
     return;
   }
   const double r = h * 0.3;
   Circle(cr, x, ground - h * 0.65, r);
   SetColor(cr, leaf);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
+  SetColor(cr, Darker(leaf, 0.55), 0.7);
+  cairo_set_line_width(cr, ink);
+  cairo_stroke(cr);
   Circle(cr, x - r * 0.25, ground - h * 0.72, r * 0.55);
   SetColor(cr, Lighter(leaf, 0.18));
   cairo_fill(cr);
