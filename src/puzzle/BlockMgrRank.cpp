@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
+
+#include <nlohmann/json.hpp>
 #include "puzzle/BoardSound.h"
 #include "puzzle/TouchMgr.h"
 #include "rules/RankScoring.h"
@@ -157,10 +159,11 @@ engine::Routine BlockMgr::RankGameTimer() {
 
     const int64_t score = RankScore();
     if (PlatformMgr* platform = PlatformMgr::instance) {
+        // The run goes with the score, so a service that replays runs can check it.
         platform->ReportScore(PlatformMgr::L_Competition, score, [] {
             if (PlatformMgr::instance) PlatformMgr::instance->GetMyRank(PlatformMgr::L_Competition, ShowRankResult);
             else ShowRankResult();
-        });
+        }, rules::RankRunToJson(rankRun).dump());
     } else {
         engine::Log::Error("ReportScore Error -> no platform manager; the rank score " + std::to_string(score) +
                            " is not posted");
