@@ -143,5 +143,6 @@ int main(int argc, char** argv) {
     if (opt.autoplay) AutoPlayer::Create(std::move(autoplaySteps), opt.recordTour);
     if (opt.exitOnLoadComplete) StartupProbe::Create(started);
     const int code = application.Run();
+    Services::FinishRequests(3.0);
     return code != 0 ? code : AutoPlayer::ExitCode();
 }
