@@ -21,6 +21,7 @@ TEST=(
   xvfb xauth sox libsox-fmt-all
   mono-mcs mono-runtime libmono-system-numerics4.0-cil
   dpkg-dev fakeroot file desktop-file-utils appstream lintian libnotify-bin
+  postgresql redis-server libpqxx-dev libhiredis-dev libboost-dev wrk
 )
 
 PACKAGES=("${PLAY[@]}")
