@@ -80,7 +80,9 @@ void ServerApp::AddRoutes() {
     add(V::post, "/v1/events", Access::Player, Limit::Normal,
         static_cast<int64_t>(c.maxEventsPerBatch) * (c.maxEventBytes + 16) + 1024,
         [this](Request& r) { return analytics_->PostBatch(r); });
-    add(V::get, "/v1/content/{*}", Access::Player, Limit::Normal, json, [this](Request& r) { return content_->Get(r); });
+    // Content is the same for every player and is asked for before anyone signs in (the title checks the version
+    // first): public, limited per address.
+    add(V::get, "/v1/content/{*}", Access::Public, Limit::Normal, json, [this](Request& r) { return content_->Get(r); });
     add(V::post, "/v1/topics/{}/messages", Access::Admin, Limit::None, json, [this](Request& r) { return topics_->Post(r); });
     add(V::get, "/v1/topics/{}/messages", Access::Player, Limit::Normal, json, [this](Request& r) { return topics_->List(r); });
     add(V::get, "/healthz", Access::Public, Limit::None, json, [](Request&) { return Response::Json(200, {{"status", "ok"}}); });

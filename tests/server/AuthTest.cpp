@@ -62,7 +62,6 @@ TEST_F(AuthTest, EveryPlayerRouteRefusesAMissingWrongOrExpiredToken) {
         {Verb::put, "/v1/cloud/save"},
         {Verb::delete_, "/v1/cloud/save"},
         {Verb::post, "/v1/events"},
-        {Verb::get, "/v1/content/version.json"},
         {Verb::get, "/v1/topics/eng/messages"},
     };
     for (const auto& [verb, target] : routes) {

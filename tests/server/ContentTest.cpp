@@ -18,6 +18,13 @@ std::string ReadFile(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+TEST_F(ContentTest, TheVersionFileNeedsNoSignIn) {
+    // The title asks for it before the player signs in.
+    auto v = Client().Get("/v1/content/version.json");
+    ASSERT_EQ(v.status, 200u);
+    EXPECT_EQ(v.body, ReadFile(std::string(BRINDLE_FIXTURES) + "/server/content/version.json"));
+}
+
 TEST_F(ContentTest, FilesComeWithAStrongETagAndRevalidate) {
     Player p = SignIn("device-content-01");
     auto v = Client().Get("/v1/content/version.json", p.token);
