@@ -71,6 +71,12 @@ pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, st
 }
 }  // namespace
 
+pid_t SpawnProgram(const std::vector<std::string>& options, const std::string& outputPath) {
+    std::vector<std::string> args{BRINDLE_PROGRAM};
+    args.insert(args.end(), options.begin(), options.end());
+    return Spawn(args, {}, outputPath);
+}
+
 HttpAnswer Http(const std::string& method, const std::string& url, const std::string& body,
                 const std::vector<std::string>& headers) {
     HttpAnswer a;

@@ -77,6 +77,9 @@ protected:
     std::string watcherToken_;
 };
 
+// Starts the game program with exactly these options (no fixed step unless asked); its pid.
+pid_t SpawnProgram(const std::vector<std::string>& options, const std::string& outputPath);
+
 // The "[Index i]: [Score] Rank=R Value=V ... User=NAME (...)" lines of the rank list the game loaded last.
 struct ListedRow {
     int rank = 0;

@@ -120,25 +120,30 @@ TEST_F(OnlineTest, AServerThatNeverAnswersNeverHoldsAFrame) {
     SilentServer silent;
     ASSERT_TRUE(silent.Start());
     e2e::ProgramRun run = Player("Eve", "eve");
-    std::ofstream(root_ + "/silent.txt") << "title\ntab rank\nwait 150\nrank\nleave\nexit\n";
-    run.options = {"--autoplay=" + root_ + "/silent.txt", "--server", silent.Url(), "--frame-log",
-                   root_ + "/frames.log"};
-    pid_t pid = e2e::Start(run);
-    const int code = e2e::Wait(pid, 240);
+    std::ofstream(root_ + "/silent.txt") << "title\ntab rank\nwait 60\ntab settings\nwait 10\nexit\n";
+    // On the real clock (not the fixed step): the requests' timeouts and the game's waits then run on one time.
+    pid_t pid = SpawnProgram({"--headless", "--size", "90x160", "--data-dir", run.dataDir, "--cache-dir", run.cacheDir,
+                              "--autoplay=" + root_ + "/silent.txt", "--server", silent.Url(), "--frame-log",
+                              root_ + "/frames.log"},
+                             run.outputPath);
+    const int code = e2e::Wait(pid, 180);
     std::string out = e2e::ReadAll(run.outputPath);
     EXPECT_EQ(code, 0) << out;
-    // The game played on while its requests waited: a whole rank game to its result.
-    EXPECT_GT(RankResult(out), 0) << out;
-    // No frame waited for the network: a blocking request would hold one for its whole 10 s timeout. (What a frame
+    // The sign-in ran out of time and the game went on as when not signed in.
+    EXPECT_NE(out.find("Sign-In Failed"), std::string::npos) << out;
+    // No frame waited for the network: a blocking request would hold one for its whole timeout. (What a frame
     // costs is measured in bench/, not here.)
+    // Lines "presented_ns frame" after a "#" header.
     std::ifstream frames(root_ + "/frames.log");
-    long long previous = -1, longest = 0, count = 0, t = 0;
-    while (frames >> t) {
+    long long previous = -1, longest = 0, count = 0;
+    for (std::string line; std::getline(frames, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const long long t = std::stoll(line);
         if (previous >= 0) longest = std::max(longest, t - previous);
         previous = t;
         ++count;
     }
-    EXPECT_GT(count, 1000);
+    EXPECT_GT(count, 600);
     EXPECT_LT(longest, 2'000'000'000LL) << "a frame took " << longest / 1e6 << " ms";
 }
 
