@@ -108,6 +108,8 @@ bool ServerProcess::Start(const std::string& contentDir, int port) {
         {"BRINDLE_SERVER_CONTENT_DIR", contentDir},
         {"BRINDLE_SERVER_TEST_MODE", "true"},
         {"BRINDLE_SERVER_TOKEN_SECRET", "online-test-secret-0123456789abcdef"},
+        // SHA-256 of kAdminToken.
+        {"BRINDLE_SERVER_ADMIN_TOKEN_SHA256", "6c4246ed55257e16ded3c8879050a73ab36770bd588b362d9c1cdb7940b4c8e5"},
         {"BRINDLE_SERVER_IO_THREADS", "1"},
         {"BRINDLE_SERVER_WORKER_THREADS", "2"},
         {"BRINDLE_SERVER_POSTGRES_POOL_SIZE", "2"},

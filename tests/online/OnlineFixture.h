@@ -15,6 +15,9 @@
 
 namespace online {
 
+// The admin token the test servers accept for topic messages.
+inline constexpr const char* kAdminToken = "online-admin-token-for-tests";
+
 struct HttpAnswer {
     long status = 0;
     std::string body;
