@@ -21,6 +21,7 @@ inline constexpr const char* kAdminToken = "online-admin-token-for-tests";
 struct HttpAnswer {
     long status = 0;
     std::string body;
+    std::map<std::string, std::string> headers;  // names in lower case
     nlohmann::json Json() const { return nlohmann::json::parse(body, nullptr, false); }
 };
 // One blocking request to 127.0.0.1 (the test's side only), at most 10 s.

@@ -112,6 +112,7 @@ TEST_F(OnlineTest, AServerGoneMidSessionLosesNothingAndCountsNothingTwiceEvenWhe
                                  nlohmann::json::parse(e2e::ReadAll(run.dataDir + "/server-token.json"))["token"]
                                      .get<std::string>()});
     EXPECT_LT(again.status, 300) << again.body;
+    EXPECT_EQ(again.headers["idempotent-replay"], "true") << "the server answered it as new";
     rows = TopRows();
     EXPECT_EQ(std::count(rows.begin(), rows.end(), std::pair<std::string, int64_t>{"Dee", score}), 1);
 }
