@@ -145,7 +145,15 @@ int main(int argc, char** argv) {
                        players[static_cast<size_t>(i)].token, {});
         }
     }
-    const std::string value(static_cast<size_t>(o.bytes), 'c');
+    // Cloud values are encrypted saves, so the load sends bytes that do not compress.
+    std::string value(static_cast<size_t>(o.bytes), '\0');
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (auto& ch : value) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        ch = static_cast<char>(x);
+    }
     std::vector<std::string> runs;
     if (o.route == "run") {
         runs.push_back(PlayedRun());
