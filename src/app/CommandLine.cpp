@@ -89,6 +89,10 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--exit-on-load-complete", nullptr,
          "Print how long start-up took (first frame, data loaded) on stderr and quit once the data has loaded.",
          [](const std::string&, LaunchOptions& o) { o.exitOnLoadComplete = true; return std::string(); }},
+        {"--show-due-reminders", nullptr,
+         "Show the reminders whose time has come on the desktop and quit, with no window (the desktop's timer starts "
+         "the game this way while it is closed).",
+         [](const std::string&, LaunchOptions& o) { o.showDueReminders = true; return std::string(); }},
         {"--frames", "N", "Quit after N frames (1 or more).",
          [](const std::string& v, LaunchOptions& o) {
              int64_t n = 0;

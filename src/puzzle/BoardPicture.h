@@ -14,6 +14,10 @@ namespace boardpicture {
 int GeneratedSize();
 
 std::shared_ptr<engine::Texture> Load(int num);
+// Starts painting picture num on the picture worker (a finger pressed its slot), so that Load finds it done or
+// under way; CancelPrefetch when the press turned into a scroll. Nothing happens without a background worker.
+void Prefetch(int num);
+void CancelPrefetch(int num);
 
 // Replaces where pictures come from (tests and benchmarks use plain generated textures); null restores.
 using Source = std::function<std::shared_ptr<engine::Texture>(int num)>;

@@ -12,6 +12,7 @@
 #include "services/LocalCloudStore.h"
 #include "services/LocalGameService.h"
 #include "services/LocalNotificationService.h"
+#include "services/ReminderScheduler.h"
 #include "services/LocalRemoteMessaging.h"
 #include "services/MemoryAnalytics.h"
 #include "services/MemoryCloudStore.h"
@@ -134,7 +135,11 @@ NotificationService& Services::Notifications() {
         } else {
             LocalNotificationService::Presenter present;
             if (Settings().desktopNotifications) present = &DesktopNotifier::Show;
-            S().notifications = std::make_shared<LocalNotificationService>(NotificationsPath(), ClockFn(), present);
+            auto local = std::make_shared<LocalNotificationService>(NotificationsPath(), ClockFn(), present);
+            // While the game is closed the desktop's scheduler brings them, when this desktop has one.
+            if (Settings().desktopNotifications)
+                local->SetScheduler(ReminderScheduler::ForThisDesktop(engine::Paths::PersistentDataPath()));
+            S().notifications = std::move(local);
         }
     }
     return *S().notifications;

@@ -1,10 +1,13 @@
 // Resource names resolve to dropped-in files or the generator; the PNG cache survives damage.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "art/PictureCache.h"
+#include "art/PictureWorker.h"
 #include "art/PictureExport.h"
 #include "art/PictureGenerator.h"
 #include "art/PictureResolver.h"
@@ -75,6 +78,20 @@ TEST(PictureCache, WritesOnceAndReadsBack) {
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(art::PictureCache::Get(21, 96, dir.Path().string()).rgba, first.rgba);
   EXPECT_EQ(first.rgba, art::GeneratePicture(21, 96).rgba);
+}
+
+TEST(PictureCache, WithTheWorkerThePictureComesAtOnceAndItsFileFollows) {
+  TempDir dir;
+  art::PictureWorker::SetBackground(true);
+  const art::Image img = art::PictureCache::Get(33, 96, dir.Path().string());
+  EXPECT_EQ(img.rgba, art::GeneratePicture(33, 96).rgba);
+  const std::string file = art::PictureCache::CachePath(33, 96, dir.Path().string());
+  for (int i = 0; i < 10000 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  art::PictureWorker::Clear();
+  art::PictureWorker::SetBackground(false);
+  ASSERT_TRUE(fs::exists(file)) << "written by the worker";
+  EXPECT_FALSE(fs::exists(file + ".tmp"));
+  EXPECT_EQ(art::LoadPng(file).rgba, img.rgba);
 }
 
 TEST(PictureCache, DamagedFileIsRepainted) {
