@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "data/Common.h"
 #include "data/LocalFormat.h"
 #include "data/DataMgr.h"
@@ -136,10 +138,11 @@ engine::Routine BlockMgr::RankGameTimer() {
 
     const int64_t score = RankScore();
     if (PlatformMgr* platform = PlatformMgr::instance) {
+        // The run goes with the score, so a service that replays runs can check it.
         platform->ReportScore(PlatformMgr::L_Competition, score, [] {
             if (PlatformMgr::instance) PlatformMgr::instance->GetMyRank(PlatformMgr::L_Competition, ShowRankResult);
             else ShowRankResult();
-        });
+        }, rules::RankRunToJson(rankRun).dump());
     } else {
         engine::Log::Error("ReportScore Error -> no platform manager; the rank score " + std::to_string(score) +
                            " is not posted");

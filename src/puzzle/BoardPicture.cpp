@@ -68,7 +68,7 @@ std::shared_ptr<engine::Texture> Load(int num) {
     if (!error.empty()) engine::Log::Warning("Picture Load -> " + resource + ": " + error);
     if (img.Empty()) {
         engine::Log::Error("Picture Load Error -> " + resource);
-        return Checker(size, size, num);
+        return Checker(GeneratedSize(), GeneratedSize(), num);
     }
     auto tex = engine::Texture::Create(img.width, img.height, engine::PixelFormat::RGBA32, img.rgba.data());
     tex->name = resource;

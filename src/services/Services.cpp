@@ -1,11 +1,14 @@
 // Makes each back end from the settings when it is first needed.
 #include "services/Services.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <optional>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Web.h"
 #include "services/DesktopNotifier.h"
 #include "services/FakeGameService.h"
 #include "services/LocalAnalytics.h"
@@ -89,6 +92,17 @@ void Services::OnPause() {
     State& s = S();
     if (s.onlineAnalytics) s.onlineAnalytics->Flush();
     if (s.outbox) s.outbox->Flush();
+}
+
+void Services::FinishRequests(double maxSeconds) {
+    if (engine::Web::Pending() == 0) return;
+    // A cloud copy saved or a score posted just before quitting should still arrive: give the requests on their
+    // way a moment, never more.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (engine::Web::Pending() > 0 && std::chrono::steady_clock::now() < end) {
+        engine::Web::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 GameService& Services::Game() {

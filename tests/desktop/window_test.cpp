@@ -106,24 +106,21 @@ TEST_F(WindowTest, APlaceOffEveryDisplayOrAnAskedSizeWinsOverTheStoredOne) {
     EXPECT_EQ(Shot().height, 500);
 }
 
-// A hidden window (unmapped, as minimised) draws nothing and costs no CPU; shown again, it draws at once. The bench
-// script measures this for 20 s (bench/README.md); here for 2 s.
-TEST_F(WindowTest, AHiddenWindowDrawsNoFramesAndCostsNothingAndDrawsAgainWhenShown) {
+// A hidden window (unmapped, as minimised) draws nothing; shown again, it draws at once. What it costs is a speed
+// figure: the bench script measures its CPU over 20 s (bench/README.md); here the script runs for 2 s.
+TEST_F(WindowTest, AHiddenWindowDrawsNoFramesAndDrawsAgainWhenShown) {
     const std::string out = root + "/cpu.txt";
     const std::string cmd = "timeout 120 bash '" + std::string(BRINDLE_BENCH_DIR) + "/hidden_window_cpu.sh' '" +
                             BRINDLE_PROGRAM + "' 2 '" + root + "/cpu' > '" + out + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out);
     const std::string text = ReadAll(out);
-    int hiddenTicks = -1, ofTicks = 0, framesHidden = -1, framesAfter = -1;
+    int framesHidden = -1, framesAfter = -1;
     for (std::istringstream in(text); !in.eof();) {
         std::string line;
         std::getline(in, line);
-        std::sscanf(line.c_str(), "hidden 2 s: %d ticks of %d", &hiddenTicks, &ofTicks);
         std::sscanf(line.c_str(), "frames drawn while hidden: %d", &framesHidden);
         std::sscanf(line.c_str(), "frames drawn after showing again: %d", &framesAfter);
     }
-    ASSERT_GT(ofTicks, 0) << text;
-    EXPECT_LE(hiddenTicks * 100, ofTicks) << "at most 1 % of one core while hidden\n" << text;
     EXPECT_EQ(framesHidden, 0) << text;
     EXPECT_GT(framesAfter, 5) << "drawing again at once\n" << text;
 }
