@@ -2,6 +2,9 @@
 #include "art/PictureCache.h"
 
 #include <cstdio>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
@@ -33,7 +36,9 @@ Image PictureCache::Get(int num, int size, const std::string& cacheDir, std::str
   }
   Image img = GeneratePicture(num, size);
   fs::create_directories(cacheDir, ec);
-  const std::string tmp = path + ".tmp";
+  // A name of its own for each writer (another copy of the game, another thread), so none replaces another's half.
+  static std::atomic<unsigned> serial{0};
+  const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
   if (SavePng(img, tmp)) {
     fs::rename(tmp, path, ec);
     if (ec) {
