@@ -3,7 +3,8 @@
 //
 //   server_load --port 8787 --route score --connections 64 --requests 200000 --seconds 30 --players 1000
 //
-// Routes: signin, score (unverified board), top (top page plus the caller's row), cloud (PUT of --bytes), health.
+// Routes: signin, score (unverified board), run (a rank game's score with its run, replayed by the server),
+// top (top page plus the caller's row), cloud (PUT of --bytes), health.
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/connect.hpp>
@@ -21,6 +22,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "RankRunFixture.h"
+#include "rules/RankReplay.h"
+#include "rules/RankRun.h"
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -74,6 +79,22 @@ struct Player {
     std::string version;  // the cloud value's ETag
 };
 
+// The longest greedy rank game (the rules tests' player: every drop sends the lowest loose piece home) that still
+// fits the two minutes, with the score the game's rules give it.
+std::string PlayedRun() {
+    rules::RankRun best;
+    for (int boards = 1; boards < 200; ++boards) {
+        rules::RankRun run = ranktest::GreedyRun(boards, 0);
+        const auto& last = run._board.back();
+        double end = last._drop.empty() ? last.start : last._drop.back().t;
+        if (end > 118) break;
+        run.score = rules::ReplayRankRun(run).score;
+        best = std::move(run);
+    }
+    nlohmann::json body = {{"score", best.score}, {"run", rules::RankRunToJson(best)}};
+    return body.dump();
+}
+
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
@@ -124,7 +145,20 @@ int main(int argc, char** argv) {
                        players[static_cast<size_t>(i)].token, {});
         }
     }
-    const std::string value(static_cast<size_t>(o.bytes), 'c');
+    // Cloud values are encrypted saves, so the load sends bytes that do not compress.
+    std::string value(static_cast<size_t>(o.bytes), '\0');
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (auto& ch : value) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        ch = static_cast<char>(x);
+    }
+    std::vector<std::string> runs;
+    if (o.route == "run") {
+        runs.push_back(PlayedRun());
+        std::fprintf(stderr, "run bodies: %zu bytes each (first)\n", runs[0].size());
+    }
     std::atomic<long> issued{0};
     std::atomic<long> failures{0};
     std::mutex merge;
@@ -153,6 +187,9 @@ int main(int argc, char** argv) {
                     } else if (o.route == "score") {
                         status = c.Call(http::verb::post, "/v1/leaderboards/" + o.board + "/scores",
                                         "{\"score\":" + std::to_string(n) + "}", p.token, {});
+                    } else if (o.route == "run") {
+                        status = c.Call(http::verb::post, "/v1/leaderboards/" + o.board + "/scores", runs[static_cast<size_t>(n) % runs.size()],
+                                        p.token, {});
                     } else if (o.route == "top") {
                         status = c.Call(http::verb::get, "/v1/leaderboards/" + o.board + "/top?limit=20", "", p.token, {});
                     } else if (o.route == "cloud") {

@@ -3,7 +3,7 @@
 
 #include "data/Common.h"
 #include "data/DataMgr.h"
-#include "data/FirebaseMgr.h"
+#include "data/RecordEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Prefs.h"
@@ -52,8 +52,7 @@ bool DataMgr::AddClearStage(int num, int moveCount, int blockCount) {
     int old = ClearCount();
     int fresh = engine::SaturatingAdd(old, 1);
     ClearCount(fresh);
-    if ((fresh >= 1 && fresh <= 9) || fresh % 10 == 0) FirebaseMgr::LogEvent("ClearCount_" + std::to_string(fresh), "1", 1);
-    FirebaseMgr::LogClear(fresh);
+    if (auto& firstClear = RecordEvents::FirstClear()) firstClear(fresh);
     askReview = (old == 2 || old == 9 || old == 29) && engine::Prefs::GetInt("isReviewed", 0) == 0;
   }
   if (stage) {

@@ -100,7 +100,7 @@ const std::vector<Field>& Fields() {
         BoolField("testMode", &Config::testMode),
         BoolField("trustForwardedFor", &Config::trustForwardedFor),
         IntField("ioThreads", &Config::ioThreads, 1, 256),
-        IntField("workerThreads", &Config::workerThreads, 1, 1024),
+        IntField("workerThreads", &Config::workerThreads, 0, 1024),
         IntField("postgresPoolSize", &Config::postgresPoolSize, 1, 1024),
         IntField("redisPoolSize", &Config::redisPoolSize, 1, 1024),
         IntField("tokenTtlSeconds", &Config::tokenTtlSeconds, 60, 10LL * 365 * 24 * 3600),

@@ -24,6 +24,7 @@ struct Config {
     bool trustForwardedFor = false;
 
     int ioThreads = 2;
+    // Handler threads; 0 runs handlers on the I/O threads (then size ioThreads for the blocking store calls).
     int workerThreads = 8;
     int postgresPoolSize = 8;
     int redisPoolSize = 8;

@@ -6,12 +6,19 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <mutex>
 
 namespace server::Log {
 namespace {
 std::atomic<bool> quiet{false};
+std::mutex captureMutex;
+std::function<void(const std::string&)> capture;
 
 void Write(const char* level, const std::string& message) {
+    {
+        std::lock_guard lock(captureMutex);
+        if (capture) capture(std::string(level) + " " + message);
+    }
     if (quiet.load(std::memory_order_relaxed)) return;
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -29,4 +36,8 @@ void Info(const std::string& message) { Write("info", message); }
 void Warn(const std::string& message) { Write("warn", message); }
 void Error(const std::string& message) { Write("error", message); }
 void SetQuiet(bool q) { quiet.store(q); }
+void SetCapture(std::function<void(const std::string&)> c) {
+    std::lock_guard lock(captureMutex);
+    capture = std::move(c);
+}
 }  // namespace server::Log

@@ -205,7 +205,7 @@ TEST_F(AuthTest, SettingsComeFromTheFileAndTheEnvironmentOverridesThem) {
     EXPECT_EQ(c.workerThreads, 5);
     EXPECT_EQ(c.boards, (std::vector<std::string>{"A", "B"}));
     EXPECT_TRUE(c.acceptUnverifiedScores);
-    for (const char* bad : {R"({"workerThreads": "many"})", R"({"workerThreads": 0})", R"({"nope": 1})", "[1,2]", "{"}) {
+    for (const char* bad : {R"({"workerThreads": "many"})", R"({"workerThreads": -1})", R"({"nope": 1})", "[1,2]", "{"}) {
         std::ofstream(file) << bad;
         EXPECT_THROW(server::Config::Load(file), std::runtime_error) << bad;
     }

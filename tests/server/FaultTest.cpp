@@ -180,8 +180,13 @@ TEST_F(FaultTest, RedisRestartedEmptyGivesTheSameRanksAndMeanwhileOnly503) {
     EXPECT_EQ(down.status, 503u);
     EXPECT_EQ(down.Header("Retry-After"), "1");
     EXPECT_EQ(Client().Get("/readyz").status, 503u);
+    // A score needs only PostgreSQL: it is kept, and the answer says it has no rank yet.
     auto post = Client().Post("/v1/leaderboards/CLASSIC/scores", {{"score", 1}}, players[0].token);
-    EXPECT_EQ(post.status, 503u) << "a post that cannot be ranked is not acknowledged";
+    EXPECT_EQ(post.status, 200u);
+    EXPECT_TRUE(post.Json()["rank"].is_null());
+    auto keyed = Client().Post("/v1/leaderboards/CLASSIC/scores", {{"score", 2}}, players[1].token, {{"Idempotency-Key", "k-1"}});
+    EXPECT_EQ(keyed.status, 200u);
+    EXPECT_TRUE(keyed.Json()["rank"].is_null());
     EXPECT_EQ(Client().Get("/v1/cloud/none", players[0].token).status, 404u) << "routes without Redis keep working";
     Scratch::Control("redis-start");
     EXPECT_EQ(Client().Get("/v1/leaderboards/CLASSIC/me", players[5].token).body, me);

@@ -60,5 +60,15 @@ TEST_F(HealthTest, KeepAliveServesManyRequestsOnOneConnection) {
     EXPECT_NE(m.body.find("brindle_requests_total{route=\"GET /healthz\"} 50\n"), std::string::npos);
 }
 
+TEST_F(HealthTest, HandlersCanRunOnTheIoThreadsWithoutAWorkerPool) {
+    auto config = TestConfig();
+    config.workerThreads = 0;
+    config.ioThreads = 3;
+    StartServer(config);
+    Player p = SignIn("device-io-only-1", "Io");
+    EXPECT_EQ(Client().Post("/v1/leaderboards/CLASSIC/scores", {{"score", 7}}, p.token).Json()["rank"], 1);
+    EXPECT_EQ(Client().Get("/v1/leaderboards/CLASSIC/me", p.token).Json()["score"], 7);
+}
+
 }  // namespace
 }  // namespace servertest

@@ -66,20 +66,29 @@ private:
         if (ec) return Fail(ec);
         auto request = std::make_shared<RawRequest>(parser_->release());
         stream_.expires_never();
+        if (!owner_.workers_) {
+            // No worker pool: the handler runs here, on the I/O thread (fewer thread hand-offs; size ioThreads for
+            // the blocking store calls).
+            Response answer = Handle(*request);
+            return Write(std::move(answer), request->keep_alive(), request->version());
+        }
         net::post(*owner_.workers_, [self = shared_from_this(), request] {
-            Response answer;
-            try {
-                answer = self->owner_.handler_(*request, self->remote_);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("unhandled error: ") + e.what());
-                answer = Response::Error(500, "internal", "internal error");
-            }
+            Response answer = self->Handle(*request);
             bool keepAlive = request->keep_alive();
             unsigned version = request->version();
             net::post(self->stream_.get_executor(), [self, answer = std::move(answer), keepAlive, version]() mutable {
                 self->Write(std::move(answer), keepAlive, version);
             });
         });
+    }
+
+    Response Handle(const RawRequest& request) {
+        try {
+            return owner_.handler_(request, remote_);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("unhandled error: ") + e.what());
+            return Response::Error(500, "internal", "internal error");
+        }
     }
 
     void Write(Response answer, bool keepAlive, unsigned version) {
@@ -146,7 +155,8 @@ uint16_t HttpServer::Start() {
     acceptor_->bind(endpoint);
     acceptor_->listen(net::socket_base::max_listen_connections);
     uint16_t port = acceptor_->local_endpoint().port();
-    workers_ = std::make_unique<net::thread_pool>(static_cast<std::size_t>(options_.workerThreads));
+    if (options_.workerThreads > 0)
+        workers_ = std::make_unique<net::thread_pool>(static_cast<std::size_t>(options_.workerThreads));
     running_ = true;
     Accept();
     for (int i = 0; i < options_.ioThreads; ++i) ioThreads_.emplace_back([this] { ioc_.run(); });
@@ -171,7 +181,7 @@ void HttpServer::Stop() {
         beast::error_code ec;
         acceptor_->close(ec);
     });
-    workers_->join();
+    if (workers_) workers_->join();
     ioc_.stop();
     for (auto& t : ioThreads_) t.join();
     ioThreads_.clear();

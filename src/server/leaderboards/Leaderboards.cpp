@@ -112,14 +112,22 @@ std::vector<Leaderboards::Row> Leaderboards::RankPage(const std::vector<std::pai
     return rows;
 }
 
-std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& ids) {
-    std::map<int64_t, std::string> names;
-    if (ids.empty()) return names;
+std::vector<std::string> Leaderboards::NamesCommand(const std::vector<int64_t>& ids) {
     std::vector<std::string> hmget = {"HMGET", "names"};
     for (auto id : ids) hmget.push_back(std::to_string(id));
-    auto reply = ctx_.redis->Command(hmget);
-    Check(reply);
-    auto values = reply.Strings();
+    return hmget;
+}
+
+std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& ids, const RedisReply* fetched) {
+    std::map<int64_t, std::string> names;
+    if (ids.empty()) return names;
+    RedisReply reply;
+    if (!fetched) {
+        reply = ctx_.redis->Command(NamesCommand(ids));
+        fetched = &reply;
+    }
+    Check(*fetched);
+    auto values = fetched->Strings();
     std::string missing;
     for (size_t i = 0; i < ids.size(); ++i) {
         if (i < values.size() && values[i])
@@ -143,10 +151,10 @@ std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& i
     return names;
 }
 
-nlohmann::json Leaderboards::RowsJson(const std::vector<Row>& rows) {
+nlohmann::json Leaderboards::RowsJson(const std::vector<Row>& rows, const RedisReply* fetchedNames) {
     std::vector<int64_t> ids;
     for (const auto& r : rows) ids.push_back(r.playerId);
-    auto names = Names(ids);
+    auto names = Names(ids, fetchedNames);
     nlohmann::json out = nlohmann::json::array();
     for (const auto& r : rows)
         out.push_back({{"rank", r.rank}, {"playerId", std::to_string(r.playerId)}, {"name", names[r.playerId]}, {"score", r.score}});
@@ -190,28 +198,48 @@ Response Leaderboards::PostScore(Request& req) {
     if (auto run = body.find("run"); run != body.end() && !run->is_null()) runText = run->dump();
     int64_t now = ctx_.now();
 
+    const std::string key = Key(board.name), member = std::to_string(req.playerId);
+    // The rank a best score takes: one more than the better scores. With Redis away the score still counts (it is
+    // committed in PostgreSQL) and the answer says no rank; the board is rebuilt before it answers again.
+    auto rankOf = [&](int64_t best) -> nlohmann::json {
+        try {
+            return ReadyPipeline(board, {{"ZCOUNT", key, "(" + std::to_string(best), "+inf"}})[0].Integer() + 1;
+        } catch (const StoreUnavailable& e) {
+            board.stale.store(true);
+            Log::Warn("leaderboard " + board.name + ": no rank for a committed score: " + e.what());
+            return nullptr;
+        }
+    };
+    auto answerFor = [&](int64_t best, const nlohmann::json& rank) {
+        return Response::Json(200, {{"board", board.name}, {"score", score}, {"best", best}, {"rank", rank}, {"verified", verified}});
+    };
+    if (idemKey.empty()) {
+        // One statement, so one round trip, committed on its own.
+        int64_t best = ctx_.pg->Run([&](pqxx::connection& c) {
+            pqxx::nontransaction t(c);
+            return t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
+        });
+        try {
+            auto r = ctx_.redis->Pipeline({{"EXISTS", ReadyKey(board.name)},
+                                           {"ZADD", key, "GT", std::to_string(best), member},
+                                           {"ZCOUNT", key, "(" + std::to_string(best), "+inf"}});
+            for (const auto& reply : r) Check(reply);
+            if (r[0].Integer() == 1 && !board.stale.load()) return answerFor(best, r[2].Integer() + 1);
+        } catch (const StoreUnavailable&) {
+        }
+        return answerFor(best, rankOf(best));
+    }
+    // With a key, the answer is stored in the write's transaction, so its rank is taken before the commit.
     int64_t best = 0;
     Response answer = ctx_.pg->Run([&](pqxx::connection& c) {
         pqxx::work t(c);
-        t.exec_prepared0("lb_insert_score", board.name, req.playerId, score, verified,
-                         runText, now);
-        best = t.exec_prepared1("lb_upsert_best", board.name, req.playerId, score, now)[0].as<int64_t>();
-        // The rank the new best takes: the better scores Redis holds now, before this one joins them.
-        auto counted = ReadyPipeline(board, {{"ZCOUNT", Key(board.name), "(" + std::to_string(best), "+inf"}});
-        int64_t rank = counted[0].Integer() + 1;
-        Response r = Response::Json(200, {{"board", board.name},
-                                          {"score", score},
-                                          {"best", best},
-                                          {"rank", rank},
-                                          {"verified", verified}});
-        return Idempotency::Commit(c, t, req.playerId, idemKey, route, std::move(r), now);
+        best = t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
+        return Idempotency::Commit(c, t, req.playerId, idemKey, route, answerFor(best, rankOf(best)), now);
     });
     if (Idempotency::IsReplay(answer)) return answer;
     try {
-        auto added = ctx_.redis->Command({"ZADD", Key(board.name), "GT", std::to_string(best), std::to_string(req.playerId)});
-        if (added.IsError()) throw StoreUnavailable(added.String());
+        Check(ctx_.redis->Command({"ZADD", key, "GT", std::to_string(best), member}));
     } catch (const std::exception& e) {
-        // Committed, so the answer stands; the board is rebuilt from PostgreSQL before it answers again.
         board.stale.store(true);
         Log::Warn("leaderboard " + board.name + ": a committed score did not reach Redis: " + e.what());
     }
@@ -230,19 +258,24 @@ Response Leaderboards::Top(Request& req) {
     std::optional<int64_t> myScore;
     if (!first[1].IsNil()) myScore = ScoreOf(first[1].String());
     int64_t total = first[2].Integer();
-    std::vector<std::vector<std::string>> counts;
-    if (!page.empty()) counts.push_back({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
-    if (myScore) counts.push_back({"ZCOUNT", key, "(" + std::to_string(*myScore), "+inf"});
-    std::vector<RedisReply> counted;
-    if (!counts.empty()) {
-        counted = ctx_.redis->Pipeline(counts);
-        for (const auto& r : counted) Check(r);
+    // One more round trip: the rank of the page's first row (1 on the first page), the caller's rank, the names.
+    std::vector<int64_t> ids;
+    for (const auto& [id, score] : page) ids.push_back(id);
+    if (myScore) ids.push_back(req.playerId);
+    std::vector<RedisCommand> second = {NamesCommand(ids)};
+    bool countFirst = !page.empty() && offset > 0;
+    if (countFirst) second.push_back({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
+    if (myScore) second.push_back({"ZCOUNT", key, "(" + std::to_string(*myScore), "+inf"});
+    std::vector<RedisReply> replies;
+    if (!ids.empty()) {
+        replies = ctx_.redis->Pipeline(second);
+        for (const auto& r : replies) Check(r);
     }
-    std::vector<Row> rows = page.empty() ? std::vector<Row>{} : RankPage(page, counted[0].Integer() + 1, offset);
+    int64_t firstRank = countFirst ? replies[1].Integer() + 1 : 1;
+    std::vector<Row> all = page.empty() ? std::vector<Row>{} : RankPage(page, firstRank, offset);
+    if (myScore) all.push_back({replies.back().Integer() + 1, req.playerId, *myScore});
     nlohmann::json out = {{"board", board.name}, {"total", total}};
-    std::vector<Row> all = rows;
-    if (myScore) all.push_back({counted.back().Integer() + 1, req.playerId, *myScore});
-    auto json = RowsJson(all);
+    auto json = ids.empty() ? nlohmann::json::array() : RowsJson(all, &replies[0]);
     if (myScore) {
         out["me"] = json.back();
         json.erase(json.end() - 1);
@@ -290,10 +323,11 @@ Response Leaderboards::Me(Request& req) {
 
 const std::vector<Statement>& Leaderboards::Statements() {
     static const std::vector<Statement> all = {
-        {"lb_insert_score",
-         "INSERT INTO scores (board, player_id, score, verified, run, created_at) VALUES ($1, $2, $3, $4, NULLIF($5, ''), $6)"},
-        {"lb_upsert_best",
-         "INSERT INTO best_scores (board, player_id, score, updated_at) VALUES ($1, $2, $3, $4) "
+        // The score and the player's best in one statement: both or neither. Returns the best after this score.
+        {"lb_post",
+         "WITH s AS (INSERT INTO scores (board, player_id, score, verified, run, created_at) "
+         "VALUES ($1, $2, $3, $4, NULLIF($5, ''), $6)) "
+         "INSERT INTO best_scores (board, player_id, score, updated_at) VALUES ($1, $2, $3, $6) "
          "ON CONFLICT (board, player_id) DO UPDATE SET score = GREATEST(best_scores.score, EXCLUDED.score), "
          "updated_at = CASE WHEN EXCLUDED.score > best_scores.score THEN EXCLUDED.updated_at ELSE best_scores.updated_at END "
          "RETURNING score"},

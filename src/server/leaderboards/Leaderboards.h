@@ -51,8 +51,10 @@ private:
     // Ranks a page sorted best first whose first row has competition rank firstRank.
     static std::vector<Row> RankPage(const std::vector<std::pair<int64_t, int64_t>>& page, int64_t firstRank,
                                      int64_t firstOffset);
-    std::map<int64_t, std::string> Names(const std::vector<int64_t>& ids);
-    nlohmann::json RowsJson(const std::vector<Row>& rows);
+    static std::vector<std::string> NamesCommand(const std::vector<int64_t>& ids);
+    // Display names from Redis (fetched: an HMGET reply already at hand), the missing ones from PostgreSQL.
+    std::map<int64_t, std::string> Names(const std::vector<int64_t>& ids, const class RedisReply* fetched = nullptr);
+    nlohmann::json RowsJson(const std::vector<Row>& rows, const class RedisReply* fetchedNames = nullptr);
     // True when the score was recomputed from its run; an HttpError when it must be refused.
     bool Verify(const Board& board, const nlohmann::json& body, int64_t score, int64_t playerId);
 
