@@ -13,19 +13,16 @@
 #include "engine/platform/Prefs.h"
 
 namespace {
+// A folder of its own under the temporary folder ($TMPDIR: scripts/run-fuzz.sh gives each target one and removes
+// it afterwards, since libFuzzer may end the process without running exit handlers).
 const std::string& Folder() {
     static const std::string folder = [] {
-        char tmpl[] = "/tmp/prefs-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        if (!made) std::abort();  // never fall back to a shared folder
-        std::string f = made;
-        engine::Paths::SetPersistentDataPath(f);
+        std::error_code ec;
+        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "prefs-fuzz-XXXXXX").string();
+        if (ec || !::mkdtemp(tmpl.data())) std::abort();  // never fall back to a shared folder
+        engine::Paths::SetPersistentDataPath(tmpl);
         engine::Log::SetQuiet(true);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Folder(), ec);
-        });
-        return f;
+        return tmpl;
     }();
     return folder;
 }

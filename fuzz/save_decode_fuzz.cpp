@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);
   try {
     nrbf::Graph g;
-    nrbf::ReadLimits lim;
-    lim.maxElements = 1u << 16;
-    nrbf::Read(bytes, g, lim);
+    // The game's own limits: whatever an input asks for must be backed by its bytes, so the fuzzer's memory
+    // limits catch a decoder that believes a count.
+    nrbf::Read(bytes, g);
     // A graph that reads must also write.
     try {
       (void)nrbf::Write(g);

@@ -32,10 +32,14 @@ for t in "${targets[@]}"; do
   artifacts="$build/fuzz-artifacts/$t/"
   mkdir -p "$corpus" "$artifacts"
   seeds="fuzz/corpus/$t"
+  # Scratch files of the target (the preference fuzzer's folder) go here and are removed after the run.
+  scratch="$build/fuzz-scratch/$t"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
   echo "== $t for ${secs}s"
   # The decoders log every rejected input; -close_fd_mask=2 keeps that off the output (crash reports still show).
   # Memory limits low enough that an input which makes a decoder take hundreds of megabytes is a failure.
-  if "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$malloc_mb" -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
+  if TMPDIR="$PWD/$scratch" "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$malloc_mb" -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
        -artifact_prefix="$artifacts" "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 25; then
     passed=$((passed + 1))
   else
@@ -43,6 +47,7 @@ for t in "${targets[@]}"; do
     failed=$((failed + 1))
     status=1
   fi
+  rm -rf "$scratch"
 done
 echo "fuzz: $passed passed, $failed failed"
 exit $status

@@ -1,6 +1,9 @@
 // PNG cache of generated pictures, written atomically so a crash never leaves a torn file behind.
 #include "art/PictureCache.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -21,7 +24,9 @@ uint64_t WriteKey(int num, int size) { return (uint64_t{2} << 40) | (static_cast
 bool Write(const Image& img, const std::string& path, std::string& error) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  const std::string tmp = path + ".tmp";
+  // A name of its own for each writer (another copy of the game, the worker thread), so none replaces another's half.
+  static std::atomic<unsigned> serial{0};
+  const std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
   if (!SavePng(img, tmp)) {
     fs::remove(tmp, ec);
     error = "cannot write cache file " + tmp;

@@ -85,9 +85,10 @@ std::optional<std::string> LocalCloudStore::GetString(const std::string& key) {
         engine::Log::Error("Cloud Error -> the value of " + key + " is too large or unreadable");
         return std::nullopt;
     }
-    std::string text;
-    if (!engine::ReadFile(path, text)) {
-        engine::Log::Error("Cloud Error -> cannot read " + path);
+    std::string text, why;
+    // Checked again while reading: the file may have changed since it was looked at.
+    if (engine::ReadFileCapped(path, text, kMaxValueBytes, &why) != engine::ReadResult::Ok) {
+        engine::Log::Error("Cloud Error -> cannot read " + why);
         return std::nullopt;
     }
     return text;

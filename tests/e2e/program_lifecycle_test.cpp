@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LoopbackHttpServer.h"
 #include "crash_program.h"
 #include "data/SaveCodec.h"
 
@@ -216,6 +217,84 @@ TEST_F(ProgramLifecycleTest, ResumingSkipsAStoredPuzzleThatCannotBePlayedAndReco
         auto ing = ReadUnfinished();
         ASSERT_EQ(ing.size(), 1u);
         EXPECT_EQ(ing[0].imageNum, 12);
+    }
+}
+
+// Start-up against version files that once held it: the program's own package, with its settings and version
+// file replaced, in a scratch folder.
+class StartupVersionTest : public ProgramLifecycleTest {
+protected:
+    void SetUp() override {
+        ProgramLifecycleTest::SetUp();
+        pkg = root + "/pkg";
+        std::filesystem::create_directories(pkg);
+        const std::filesystem::path shipped = std::filesystem::path(BRINDLE_PROGRAM).parent_path() / "assets";
+        for (const auto& e : std::filesystem::directory_iterator(shipped)) {
+            const std::string name = e.path().filename().string();
+            if (name == "settings.json" || name == "version.json") continue;
+            std::filesystem::create_symlink(std::filesystem::canonical(e.path()), pkg + "/" + name);
+        }
+        run.env["BRINDLE_ASSETS_DIR"] = pkg;
+    }
+    void Configure(const std::string& versionUrl, const std::string& versionText) {
+        std::ofstream(pkg + "/settings.json") << nlohmann::json{{"isCheckVer", true},
+                                                                {"versionFileUrl", versionUrl},
+                                                                {"marketUrl", "https://store.brindle.invalid/app"}}
+                                                     .dump();
+        std::ofstream(pkg + "/version.json") << versionText;
+    }
+    static std::string VersionText(const std::string& aVer) {
+        return nlohmann::json{{"aVer", aVer}, {"lockStart", 5}, {"isAssetUpdateEnable", false}}.dump();
+    }
+    // One start that quits once the data has loaded; its output.
+    std::string StartOnce() {
+        run.options = {"--exit-on-load-complete"};
+        pid_t pid = Start(run);
+        EXPECT_GT(pid, 0);
+        // Before, these starts never left the title (or aborted): this bound ends them.
+        EXPECT_EQ(Wait(pid, 60), 0) << ReadAll(run.outputPath);
+        return ReadAll(run.outputPath);
+    }
+    std::string pkg;
+};
+
+TEST_F(StartupVersionTest, AnOlderStoreVersionIsNotNewer) {
+    Configure("version.json", VersionText("0.9.1"));
+    const std::string out = StartOnce();
+    EXPECT_NE(out.find("load complete"), std::string::npos) << out;
+    EXPECT_EQ(out.find("New version in the store"), std::string::npos) << out;
+}
+
+TEST_F(StartupVersionTest, ANewerVersionOnADesktopWithoutAStoreIsReportedAndTheGameGoesOn) {
+    Configure("version.json", VersionText("99.0.0"));
+    // No opener at all, then one that fails as xdg-open does when nothing can open the address.
+    std::filesystem::create_directories(root + "/bin");
+    const std::string failing = root + "/bin/xdg-open";
+    std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    for (const std::string& path : {root + "/nothing", root + "/bin"}) {
+        SCOPED_TRACE(path);
+        run.env["PATH"] = path;
+        const std::string out = StartOnce();
+        EXPECT_NE(out.find("load complete"), std::string::npos) << out;
+        size_t reported = 0;
+        for (size_t at = out.find("Store page could not be opened"); at != std::string::npos;
+             at = out.find("Store page could not be opened", at + 1))
+            ++reported;
+        EXPECT_EQ(reported, 1u) << out;
+    }
+}
+
+TEST_F(StartupVersionTest, AnEndlessOrSlowVersionFileDoesNotHoldTheStartUp) {
+    testsupport::LoopbackHttpServer server;
+    server.Set("/endless", testsupport::HttpAnswer::Endless());
+    server.Set("/slow", testsupport::HttpAnswer::Slow(120, VersionText("1.0.0")));
+    for (const char* path : {"/endless", "/slow"}) {
+        SCOPED_TRACE(path);
+        Configure(server.Url(path), "");
+        const std::string out = StartOnce();
+        EXPECT_NE(out.find("load complete"), std::string::npos) << out;
+        EXPECT_NE(out.find("Version Check Error -> "), std::string::npos) << out;
     }
 }
 

@@ -1,5 +1,6 @@
 // The folder standing in for the cloud: values by key, refused keys and sizes, and the watch for another writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -47,6 +48,28 @@ TEST_F(LocalCloudStoreTest, AFolderThatCannotBeMadeFailsTheInitialisation) {
     s.Initialise();
     EXPECT_FALSE(s.IsInitialised());
     EXPECT_EQ(told, (std::vector<bool>{false}));
+}
+
+TEST_F(LocalCloudStoreTest, AFileOfSomeoneElseAtTheCloudPathIsLeftExactlyAsItWas) {
+    const std::string path = Folder();
+    ASSERT_TRUE(engine::WriteFileAtomic(path, "someone's notes"));
+    LocalCloudStore s(path);
+    s.Initialise();
+    EXPECT_FALSE(s.IsInitialised());
+    s.SetString("ingData", "value");
+    EXPECT_EQ(s.GetString("ingData"), std::nullopt);
+    std::string text;
+    ASSERT_TRUE(engine::ReadFile(path, text));
+    EXPECT_EQ(text, "someone's notes");
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+}
+
+TEST_F(LocalCloudStoreTest, AKeyThatIsAFifoIsRefusedWithoutWaiting) {
+    LocalCloudStore s(Folder());
+    s.Initialise();
+    ASSERT_EQ(::mkfifo((Folder() + "/recordData").c_str(), 0600), 0);
+    EXPECT_EQ(s.GetString("recordData"), std::nullopt);
 }
 
 TEST_F(LocalCloudStoreTest, ValuesRoundTripAndAbsentKeysGiveNone) {
