@@ -142,10 +142,13 @@ TEST_F(SettingTest, ASettingsScreenGoingAwayLeavesTheMusicLineToTheOneThatCameAf
     SettingCtrl* next = other->AddComponent<SettingCtrl>();
     next->Init();
     ASSERT_EQ(SoundMgr::bgmLabelHook.Owner(), next);
+    // The main scene keeps to the screen that stays (in a scene change it goes with the old screen).
+    main->settingCtrl = next;
     engine::Object::Destroy(first->gameObject());
     h->Frames(1);
     EXPECT_EQ(SoundMgr::bgmLabelHook.Owner(), next) << "the old screen cleared only its own hook";
     EXPECT_TRUE(static_cast<bool>(SoundMgr::bgmLabelHook));
+    main->settingCtrl = nullptr;
     engine::Object::Destroy(other);
     h->Frames(1);
     EXPECT_FALSE(static_cast<bool>(SoundMgr::bgmLabelHook));
