@@ -102,7 +102,9 @@ void GameMgr::InitButtons() {
         Sfx("Click_Back");
     });
     Rebind(exitBtn, [this] {
-        StartRoutine(ShowConfirmPopup(Common::GetLocalText("goToMain"), Common::GetLocalText("exit"),
+        // A stage left now is kept to resume; a rank game left early is gone, and the question says so.
+        const bool rank = DataMgr::instance && DataMgr::instance->currentGameMode == GameMode::Rank;
+        StartRoutine(ShowConfirmPopup(Common::GetLocalText(rank ? "goToMainRank" : "goToMain"), Common::GetLocalText("exit"),
                                       Common::GetLocalText("cancel"), [this] { GoMainScene(); }));
         Sfx("Click_Back");
     });
