@@ -26,7 +26,7 @@ class ConfirmPopupCtrl;
 class HelpCtrl;
 class PictureGridAdapter;
 class PieceSelectorCtrl;
-class RankRowView;
+class RankItemCtrl;
 class SharePictureCtrl;
 
 class GameMgr : public engine::Component {
@@ -78,7 +78,7 @@ public:
     engine::Object* nextStageSelector = nullptr;
     PictureGridAdapter* nextPictureGridAdapter = nullptr;
     engine::Object* rankGameInfoBoard = nullptr;
-    RankRowView* myRankItemCtrl = nullptr;
+    RankItemCtrl* myRankItemCtrl = nullptr;
     std::shared_ptr<engine::SpriteAtlas> ui_sa;
     engine::Text* debugText = nullptr;
     HelpCtrl* helpCtrl = nullptr;

@@ -23,6 +23,7 @@
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "services/PlatformMgr.h"
+#include "services/RankItemCtrl.h"
 #include "services/RankListCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"

@@ -31,9 +31,11 @@
 #include "screens/PictureListCtrl.h"
 #include "screens/PictureListEnv.h"
 #include "screens/PieceSelectorCtrl.h"
+#include "screens/ProgressCtrl.h"
 #include "screens/UiFactory.h"
 #include "screens/WarningCtrl.h"
 #include "services/MoreGamePopupCtrl.h"
+#include "services/RankItemCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/CloseBtnCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
@@ -57,12 +59,6 @@ int& StartStage() {
     static int n = 0;
     return n;
 }
-
-// The busy indicator's image turns while it is shown.
-class Spinner : public engine::Component {
-public:
-    void Update() override { transform().localRotationZ -= 360.f * engine::Time::deltaTime(); }
-};
 
 // A label's table key, marked while the scene is built; RegisterKeyedLabels hands each marked label to the
 // label registry, which draws it now or once the table has loaded, and again after a language change.
@@ -204,7 +200,8 @@ void BuildRankBoards(Object* ui, GameMgr* g) {
     // The rank game writes its own "Score: n" text here, so the box needs no caption.
     g->rankScoreText = uifactory::Label(right->gameObject(), "rankScoreText", Place::Centre({0, 0}, {400, 110}), "",
                                         64, Theme::kPrimaryDark, engine::TextAnchor::MiddleCenter, true);
-    g->myRankItemCtrl = uifactory::BuildRankRow(ui, "myRankItemCtrl", Place::Centre({0, -665}, {1000, 140}));
+    // The rank list's own row, with its "---" placeholders and its grade-F look for this scene.
+    g->myRankItemCtrl = RankItemCtrl::Build(ui, "myRankItemCtrl", Place::Centre({0, -665}, {1000, 140}));
     g->boastBtn = uifactory::ActionButton(ui, "boastBtn", Place::Centre({0, kRowY}, kRowButton), "icon_star",
                                           Text("boast"), ButtonStyle::Accent);
 }
@@ -228,10 +225,7 @@ void BuildOverlay(Object* overlay, GameMgr* g) {
     g->touchBlockPanel = block->gameObject();
 
     engine::Image* busy = uifactory::MakeImage(overlay, "progressPanel", Place::Fill(), "", Theme::kDimPanel);
-    engine::Image* spin = uifactory::MakeImage(busy->gameObject(), "spinner", Place::Centre({0, 0}, {180, 180}),
-                                               "loading_spinner");
-    spin->raycastTarget = false;
-    spin->gameObject()->AddComponent<Spinner>();
+    ProgressCtrl::Build(busy->gameObject(), "spinner", {0, 0}, 180);
     g->progressPanel = busy->gameObject();
     g->progressPanel->SetActive(false);
 

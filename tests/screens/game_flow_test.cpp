@@ -2,12 +2,14 @@
 #include "GameSceneFixture.h"
 
 #include "data/Common.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "screens/PictureGridAdapter.h"
 #include "screens/PictureItemCtrl.h"
 #include "screens/UiFactory.h"
 #include "services/FakeGameService.h"
 #include "services/PlatformMgr.h"
+#include "services/RankItemCtrl.h"
 #include "services/Services.h"
 #include "ui/ConfirmPopupCtrl.h"
 
@@ -139,7 +141,7 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     EXPECT_EQ(data->RankTryCount(), 1);
     EXPECT_TRUE(game->myRankItemCtrl->gameObject()->ActiveSelf());
     EXPECT_NEAR(game->myRankItemCtrl->rect()->anchoredPosition.x, 0, 0.01) << "the row slid in";
-    EXPECT_EQ(TextOf(game->myRankItemCtrl->pointText), Common::GetCommaString(std::to_string(score)));
+    EXPECT_EQ(TextOf(game->myRankItemCtrl->scoreText), Common::GetCommaString(std::to_string(score)));
     EXPECT_EQ(TextOf(game->myRankItemCtrl->rankText), "2") << "behind the rival's 100000";
     EXPECT_TRUE(game->boastBtn->gameObject()->ActiveSelf());
     EXPECT_TRUE(game->againBtn->gameObject()->ActiveSelf());
@@ -152,6 +154,23 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     ASSERT_TRUE(h->TapObject("againBtn"));
     EXPECT_EQ(game->gameUISeq, 4);
     EXPECT_FALSE(game->ConfirmPopup()->gameObject()->ActiveSelf());
+}
+
+TEST_F(RankFlowTest, TheResultRowIsTheRankListsRowWithItsPlaceholdersAndGradeF) {
+    Build({1080, 1920}, [](DataMgr& d) { d.currentGameMode = GameMode::Rank; });
+    PlatformMgr::instance->myRankInfo.reset();
+    game->SetGameUI(5);
+    RankItemCtrl* row = game->myRankItemCtrl;
+    for (engine::Text* t : {row->rankText, row->nickNameText, row->scoreText}) EXPECT_EQ(TextOf(t), "---");
+    ASSERT_NE(row->gradeIcon->sprite, nullptr);
+    EXPECT_EQ(row->gradeIcon->sprite->name, "icon_grade_F_black");
+    // An entry past rank 80 is an F: in this scene its icon is gray and its labels white.
+    PlatformMgr::instance->myRankInfo = RankInfo(95, "Ann", 1500);
+    game->SetGameUI(5);
+    EXPECT_EQ(TextOf(row->rankText), "95");
+    EXPECT_EQ(TextOf(row->scoreText), "1,500");
+    EXPECT_EQ(row->gradeIcon->sprite->name, "icon_grade_F_gray");
+    EXPECT_EQ(row->scoreText->color, uifactory::ToColor(ui::Theme::kWhiteText));
 }
 
 }  // namespace
