@@ -3,6 +3,7 @@
 
 #include "data/Common.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "screens/PictureGridAdapter.h"
 #include "screens/PictureItemCtrl.h"
@@ -62,10 +63,17 @@ TEST_F(GameSceneFixture, StageFromSizeSelectorToScoreBoardThenNextPictureInPlace
               std::to_string(moves) + " / " + std::to_string(Common::GetGradeLimitMoveCount(grade, 9)));
     EXPECT_EQ(TextOf(game->gradeText), GradeName(grade));
 
-    // One second after the clear the score board leaves and the next pictures come in.
+    // One second after the clear the score screen opens: the final moves and grade stay in view with the
+    // celebration for a moment, then the score board leaves and the next pictures come in.
     h->Seconds(1.1);
     EXPECT_EQ(game->gameUISeq, 3);
-    h->Seconds(1.1);
+    EXPECT_TRUE(game->clearSweep->ActiveSelf()) << "the light sweeps across the picture";
+    EXPECT_TRUE(game->clearParticle->isPlaying() || game->clearParticle->particleCount() > 0);
+    h->Seconds(GameMgr::kClearHoldSeconds - 0.2);
+    EXPECT_FALSE(game->clearSweep->ActiveSelf());
+    EXPECT_NEAR(game->scoreBoard->rect->OffsetMax().x, 0, 0.01) << "the result is still in place";
+    EXPECT_GE(game->nextStageSelector->rect->OffsetMin().x, game->CanvasWidth() - 0.01) << "the next pictures wait";
+    h->Seconds(0.2 + game->moveTime + 0.1);
     EXPECT_TRUE(game->nextStageSelector->ActiveInHierarchy());
     EXPECT_NEAR(game->nextStageSelector->rect->OffsetMin().x, 0, 0.01);
     EXPECT_NEAR(game->scoreBoard->rect->OffsetMax().x, -game->CanvasWidth(), 0.01);
