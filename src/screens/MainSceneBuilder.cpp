@@ -195,7 +195,7 @@ void BuildSnow() {
     ps->spread = 20;
     ps->startSize = {0.06f, 0.16f};
     ps->startColor = uifactory::ToColor(Theme::kSnow).WithAlpha(0.7f);
-    ps->sortingOrder = 10;
+    ps->sortingOrder = SnowParticleCtrl::kOrderOverBackground;
     ps->Simulate(8);
     snow->AddComponent<SnowParticleCtrl>();
 }

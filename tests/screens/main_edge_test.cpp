@@ -3,6 +3,8 @@
 #include "main_fixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
@@ -307,6 +309,27 @@ TEST_F(MainEdgeTest, ANoticesOneButtonWearsTheConfirmLookSoItsLabelReads) {
     ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
     EXPECT_EQ(face(q->cancelBtn)->sprite, cancelSprite);
     EXPECT_NE(q->cancelText->color, q->confirmText->color);
+}
+
+TEST_F(MainEdgeTest, TheSnowFallsBehindTheBoardAndOverThePagesAgainAfterwards) {
+    StartToMain();
+    auto* snow = DataMgr::instance->Snow()->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(snow, nullptr);
+    const int overPages = snow->sortingOrder;
+    main->StartStage(3, nullptr);
+    ASSERT_TRUE(h->RunUntil([] { return engine::Scenes::ActiveName() == gamescene::kName && GameMgr::instance; }, 60));
+    h->Seconds(0.5);
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    ASSERT_TRUE(h->RunUntil([] { return TouchMgr::instance && TouchMgr::instance->IsTouchAllow(); }, 900));
+    BlockMgr* board = BlockMgr::instance;
+    EXPECT_LT(snow->sortingOrder, board->previewSr->sortingOrder);
+    for (BlockCtrl* b : board->_block) EXPECT_LT(snow->sortingOrder, b->sr->sortingOrder);
+    ASSERT_TRUE(h->TapObject("exitBtn"));
+    h->Seconds(0.6);
+    h->Tap(h->ScreenPointOf(GameMgr::instance->ConfirmPopup()->confirmBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([] { return MainMgr::instance && DataMgr::instance->currentScene == SCENE::Main; }, 120));
+    h->Frames(2);
+    EXPECT_EQ(snow->sortingOrder, overPages);
 }
 
 }  // namespace
