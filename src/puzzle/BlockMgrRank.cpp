@@ -98,7 +98,7 @@ int BlockMgr::RankScore() const { return rankScore.Get(); }
 void BlockMgr::SetRankScore(int v) {
     rankScore.Set(v);
     if (GameMgr* game = GameMgr::instance)
-        if (game->rankScoreText) game->rankScoreText->text = FillFirst(Common::GetLocalText("currentScore"), std::to_string(v));
+        if (game->rankScoreText) game->rankScoreText->text = FillFirst(Common::GetLocalText("currentScore"), Common::GetCommaString(std::to_string(v)));
 }
 
 engine::Routine BlockMgr::RankGameTimer() {

@@ -274,7 +274,10 @@ TEST_F(RankTest, WholeGamePlayedByFingersScoresItsFixesAndClears) {
     const std::vector<int> sequence{9, 9, 9, 16, 9, 9, 16, 25};
     for (size_t i = 0; i < sizes.size(); ++i) EXPECT_EQ(sizes[i], sequence[i % 8]) << "board " << i + 1;
     EXPECT_EQ(board->RankScore(), expected);
-    EXPECT_EQ(game->rankScoreText->text, "Score " + std::to_string(expected));
+    // Thousands grouped with commas, as the player's own row below shows the score.
+    std::string grouped = std::to_string(expected);
+    for (int at = static_cast<int>(grouped.size()) - 3; at > 0; at -= 3) grouped.insert(static_cast<size_t>(at), ",");
+    EXPECT_EQ(game->rankScoreText->text, "Score " + grouped);
     ASSERT_EQ(fake->reported, (std::vector<int64_t>{expected}));
     ASSERT_TRUE(platform->myRankInfo.has_value());
     EXPECT_EQ(platform->myRankInfo->point, expected);

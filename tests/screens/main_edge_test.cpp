@@ -14,7 +14,12 @@
 #include "services/RankGridAdapter.h"
 #include "services/RankListCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
+#include "engine/render/Sprite.h"
+#include "services/SharePictureCtrl.h"
+#include "ui/LanguagePopupCtrl.h"
 #include "ui/SettingCtrl.h"
+#include "ui/SettingPopupCtrl.h"
+#include "ui/SettingToggleCtrl.h"
 
 namespace {
 
@@ -330,6 +335,38 @@ TEST_F(MainEdgeTest, TheSnowFallsBehindTheBoardAndOverThePagesAgainAfterwards) {
     ASSERT_TRUE(h->RunUntil([] { return MainMgr::instance && DataMgr::instance->currentScene == SCENE::Main; }, 120));
     h->Frames(2);
     EXPECT_EQ(snow->sortingOrder, overPages);
+}
+
+TEST_F(MainEdgeTest, PopupsCloseWithOneCrossAndTheSettingsRowsMatch) {
+    StartToMain();
+    auto spriteOf = [](engine::Button* b) {
+        auto* img = dynamic_cast<engine::Image*>(b->targetGraphic);
+        if (engine::Object* icon = b->gameObject()->FindChild("Icon")) img = icon->GetComponent<engine::Image>();
+        return img && img->sprite ? img->sprite->name : std::string();
+    };
+    EXPECT_EQ(spriteOf(main->settingCtrl->languagePopupCtrl->closeBtn), "icon_close");
+    // The music row has a switch like its neighbours, following the music setting.
+    SettingCtrl* sc = main->settingCtrl;
+    ASSERT_NE(sc->bgmToggle, nullptr);
+    Show(Menu::Settings);
+    const bool on = DataMgr::instance->IsBgmOn();
+    const engine::Vec2 knobOn = sc->bgmToggle->handleRt->rect->anchoredPosition;
+    h->Tap(h->ScreenPointOf(sc->bgmBtn->gameObject()));
+    h->Seconds(0.5);
+    EXPECT_EQ(DataMgr::instance->IsBgmOn(), !on);
+    EXPECT_NE(sc->bgmToggle->handleRt->rect->anchoredPosition.x, knobOn.x) << "the switch moved";
+    // The cleared page has its header, as the pictures page has.
+    Show(Menu::Complete);
+    engine::Object* header = main->_menuContent[1]->FindChild("completeText");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetComponent<engine::Text>()->text, Common::GetLocalText("tab_complete"));
+    // In the game scene the settings popup and the share screen close with the same cross.
+    main->StartStage(3, nullptr);
+    ASSERT_TRUE(h->RunUntil([] { return engine::Scenes::ActiveName() == gamescene::kName && GameMgr::instance; }, 60));
+    h->Frames(3);
+    GameMgr* game = GameMgr::instance;
+    EXPECT_EQ(spriteOf(dynamic_cast<SettingPopupCtrl*>(game->settingPopupCtrl)->closeBtn), "icon_close");
+    EXPECT_EQ(spriteOf(game->sharePictureCtrl->closeBtn), "icon_close");
 }
 
 }  // namespace
