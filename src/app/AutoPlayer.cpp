@@ -84,21 +84,6 @@ engine::Vec2 CellScreen(const BlockMgr* b, int cell) {
     return cam->WorldToScreenPoint(world);
 }
 
-// Do the groups on the screen match the links the cells make? A rank board shows none before its first drop.
-bool GroupsShown(const BlockMgr* b, const board::Grid& g) {
-    for (int p = 0; p < g.Count(); ++p) {
-        const std::vector<int> mine = autoplay::GroupOfPiece(g, p);
-        const BlockCtrl* rep = b->_block[static_cast<size_t>(p)]->linkParentBlock;
-        size_t shown = 0;
-        for (const BlockCtrl* q : b->_block)
-            if (q->linkParentBlock == rep) ++shown;
-        if (shown != mine.size()) return false;
-        for (int q : mine)
-            if (b->_block[static_cast<size_t>(q)]->linkParentBlock != rep) return false;
-    }
-    return true;
-}
-
 // The cells of the pieces as the screen shows them: piece 0's cell first.
 std::string BoardText(const BlockMgr* b) {
     std::string s;
@@ -425,19 +410,10 @@ engine::Routine AutoPlayer::OneDrag(bool& made) {
     made = false;
     BlockMgr* b = BlockMgr::instance;
     TouchMgr* t = TouchMgr::instance;
-    const board::Grid g = b->CurrentGrid();
-    std::optional<autoplay::Drag> d;
-    if (!GroupsShown(b, g)) {
-        // The board shows no links yet (a fresh rank board): a lone piece to its home cell, which any piece
-        // not yet fixed may cover.
-        for (int p = 0; p < g.Count() && !d; ++p)
-            if (g.cellOf[static_cast<size_t>(p)] != p && !b->_block[static_cast<size_t>(p)]->isFixed) {
-                const int c = g.cellOf[static_cast<size_t>(p)];
-                d = autoplay::Drag{p, p % g.n - g.CellX(c), p / g.n - g.CellY(c)};
-            }
-    } else {
-        d = autoplay::ChooseDrag(g, boardDrags_);
-    }
+    // The board as it stands, a fresh rank board with no links and no fixed piece included.
+    const board::BoardState state = b->State();
+    const board::Grid& g = state.grid;
+    const std::optional<autoplay::Drag> d = autoplay::ChooseDrag(state, boardDrags_);
     if (!d) co_return;
     const int before = b->MoveCount();
     if (byKeys_) AWAIT(KeyDrag(d->FromCell(g), d->ToCell(g)));

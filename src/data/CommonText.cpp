@@ -35,41 +35,14 @@ std::string TwoDigits(long long v) {
 // Start of a UTF-8 character (not a continuation byte).
 bool IsLead(unsigned char c) { return (c & 0xC0) != 0x80; }
 
-// Civil date and time of the wall-clock ticks (100 ns since 0001-01-01, proleptic Gregorian).
-struct Civil {
-    long long year, month, day, hour, minute, second, millisecond;
-};
-Civil ToCivil(int64_t ticks) {
-    const int64_t kTicksPerDay = 864'000'000'000LL;
-    int64_t days = ticks / kTicksPerDay;
-    int64_t rest = ticks % kTicksPerDay;
-    // Days since 0001-01-01 to days since 1970-01-01, then the usual civil-from-days conversion.
-    int64_t z = days - 719'162 + 719'468;
-    int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
-    int64_t doe = z - era * 146'097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
-    int64_t y = yoe + era * 400;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    Civil c{};
-    c.year = y + (m <= 2 ? 1 : 0);
-    c.month = m;
-    c.day = d;
-    int64_t secs = rest / nrbf::DateTime::kTicksPerSecond;
-    c.hour = secs / 3600;
-    c.minute = secs / 60 % 60;
-    c.second = secs % 60;
-    c.millisecond = rest % nrbf::DateTime::kTicksPerSecond / 10'000;
-    return c;
-}
-
-// The locale's short date with the time to the second, of the wall-clock fields as they are (no time zone).
+// A date and a 24-hour time as the language writes them inside a sentence: the month by name or number as the
+// locale prefers, hours and minutes without seconds, and no day-period mark whose own full stop would run into
+// the sentence's ("μ.μ..").
 std::string FormatWithIcu(int64_t ticks, SystemLanguage language) {
     icu::Locale locale(IcuLocaleOf(language));
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, locale));
+    UErrorCode created = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createInstanceForSkeleton("yMMMdHHmm", locale, created));
+    if (U_FAILURE(created)) format.reset();
     if (!format) {
         engine::Log::Error(std::string("DateFormat Error -> ") + IcuLocaleOf(language));
         return "";
@@ -133,13 +106,7 @@ std::string Common::GetTimeString(const std::optional<nrbf::DateTime>& time) {
 
 std::string Common::GetTimeString(const std::optional<nrbf::DateTime>& time, SystemLanguage language) {
     if (!time) return "";
-    const int64_t ticks = time->Ticks();
-    if (language == SystemLanguage::Korean) {
-        const Civil c = ToCivil(ticks);
-        return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) + ", " +
-               std::to_string(c.hour) + ":" + std::to_string(c.minute);
-    }
-    return FormatWithIcu(ticks, language);
+    return FormatWithIcu(time->Ticks(), language);
 }
 
 void Common::SetCurrentLanguageSource(std::function<SystemLanguage()> source) {

@@ -11,6 +11,9 @@ struct StartupSettings {
     // Addresses of the version file; a relative one names a file in the package data folder.
     std::string versionFileUrl = "version.json";
     std::string testVersionFileUrl = "version_test.json";
+    // The save cipher key ("saveKey"): 32 printable ASCII characters; empty keeps the codec's default. Read
+    // from the settings like any other value, and never written to the log.
+    std::string saveKey;
     // A language asked for on the command line (a SystemLanguage name), applied once the record has loaded,
     // so that a first start (which empties the preferences) keeps it too. Empty when none was asked for.
     std::string language;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "rules/GroupMove.h"
 
 namespace engine {
 class Camera;
@@ -39,11 +40,12 @@ public:
     // Whether the held group may drop where it is; colours it white or red.
     bool CheckMovePosible(engine::Vec3 worldPosition);
     bool CheckLinkedBlocksMovePosible(int diff_x, int diff_y);
+    // Lets the held group go: the rules decide where its pieces go, the pieces and slots follow.
     void SwapBlock();
-    void SwapLinkedBlock(int diff_x, int diff_y);
     void CheckLinkOrFixBlocks();
 
 private:
+    void FollowMove(const board::Grid& before, const board::Grid& after, const board::GroupMove& move);
     engine::Vec3 ScreenToWorld(engine::Vec3 screen) const;
     SlotCtrl* SlotUnder(engine::Vec3 world) const;
 };

@@ -1,5 +1,5 @@
-// Controller of the game scene. So far: the screen-shape factor, the object pool, the score board hook
-// and the panels and popups the board looks at.
+// Controller of the game scene: its phases and buttons, the object pool and score board, the panels and
+// popups over the board, and the host the board reaches the scene through.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
-#include "screens/ObjectTemplate.h"
+#include "puzzle/BoardHost.h"
+#include "puzzle/ObjectTemplate.h"
 
 namespace engine {
 class Button;
@@ -138,6 +139,7 @@ private:
     void OnLog(const std::string& text, const std::string& stackTrace, int type);
     int logListener_ = 0;
     engine::RoutineId fpsRoutine_ = 0;
+    std::unique_ptr<BoardHost> boardHost_;  // what the board of this scene reaches the scene through
 
 public:
     void Awake() override;

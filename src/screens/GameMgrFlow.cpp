@@ -22,7 +22,6 @@
 #include "ui/LocalLabels.h"
 #include "ui/PopupMgr.h"
 
-
 void GameMgr::Start() {
     if (touchBlockPanel) touchBlockPanel->SetActive(true);
     JoinDataMgr(this, SCENE::Game, dataMgrTemplate, [this] { Init(); }, "GameScene");

@@ -5,6 +5,7 @@
 #include "art/HelpPages.h"
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
@@ -202,10 +203,7 @@ void GameMgr::SetGameUI(int seq) {
             if (titleText) {
                 char digits[16];
                 std::snprintf(digits, sizeof digits, "%04d", DataMgr::instance ? DataMgr::instance->currentStageNum : 0);
-                std::string t = Common::GetLocalText("puzzleIng");
-                const size_t at = t.find("{0}");
-                if (at != std::string::npos) t.replace(at, 3, digits);
-                titleText->text = t;
+                titleText->text = LocalFormat::Format(Common::GetLocalText("puzzleIng"), {std::string(digits)});
             }
             SetOffsetsX(scoreBoard, 0);
             break;
@@ -296,9 +294,7 @@ void GameMgr::SetPiecesText() {
         auto* label = o ? o->GetComponent<engine::Text>() : nullptr;
         if (!label) continue;
         const int side = static_cast<int>(i) + 3;
-        std::string text = format;
-        if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(side * side));
-        label->text = text;
+        label->text = LocalFormat::Format(format, {side * side});
         label->language = LocalLabels::FontHint(Common::CurrentLanguage());
     }
 }
@@ -327,10 +323,10 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
 void GameMgr::ShowGrade(Grade g) {
     static const char* kSprite[] = {"level_select_puzzle_gray", "level_select_puzzle_bronze", "level_select_puzzle_silver",
                                     "level_select_puzzle_gold"};
-    static const char* kText[] = {"NONE", "BRONZE", "SILVER", "GOLD"};
+    static const char* kText[] = {"grade_none", "grade_bronze", "grade_silver", "grade_gold"};
     const int i = std::clamp(static_cast<int>(g), 0, 3);
     if (gradeIcon && ui_sa) gradeIcon->sprite = ui_sa->GetSprite(kSprite[i]);
-    if (gradeText) gradeText->text = kText[i];
+    if (gradeText) gradeText->text = Common::GetLocalText(kText[i]);
 }
 
 engine::Routine GameMgr::ClearMoment() {

@@ -199,6 +199,7 @@ void BuildSnow() {
     ps->startSize = {0.06f, 0.16f};
     ps->startColor = uifactory::ToColor(Theme::kSnow).WithAlpha(0.7f);
     ps->sortingOrder = SnowParticleCtrl::kOrderOverBackground;
+    ps->ambient = true;
     ps->Simulate(8);
     snow->AddComponent<SnowParticleCtrl>();
 }

@@ -3,6 +3,7 @@
 
 #include "art/UiSpritePainter.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinSprites.h"
@@ -207,20 +208,6 @@ ConfirmPopupCtrl* BuildConfirmPopup(Object* parent) {
     popup->backkeyLocker = locker;
     root->SetActive(false);
     return popup;
-}
-
-std::string Lines(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "<>") == 0) {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 }  // namespace uifactory

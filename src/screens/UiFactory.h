@@ -81,7 +81,4 @@ ConfirmPopupCtrl* BuildConfirmPopup(engine::Object* parent);
 // the clipboard.
 ToastCtrl* BuildShareNotice(engine::Object* parent);
 
-// A text with the localised "<>" line marks turned into line breaks.
-std::string Lines(const std::string& text);
-
 }  // namespace uifactory

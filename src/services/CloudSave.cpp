@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "data/SaveCodec.h"
 #include "engine/core/Log.h"
@@ -45,11 +46,7 @@ std::optional<nrbf::DateTime> CloudSaveTime(DataMgr& dm) {
 }
 }  // namespace
 
-std::string CloudSave::Format(std::string format, const std::string& value) {
-    auto at = format.find("{0}");
-    if (at != std::string::npos) format.replace(at, 3, value);
-    return format;
-}
+std::string CloudSave::Format(std::string format, const std::string& value) { return LocalFormat::Format(format, {value}); }
 
 bool CloudSave::LoadUserDataFromCloud(DataMgr& dm) {
     bool ok = ReadCloudCopy(dm);

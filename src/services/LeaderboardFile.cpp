@@ -1,5 +1,6 @@
 // Reading, writing and ranking the local leaderboard file.
 #include "services/LeaderboardFile.h"
+#include "data/LocalFormat.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -28,15 +29,7 @@ LeaderboardFile::LoadResult Foreign(const std::string& path, const std::string& 
 }
 }  // namespace
 
-std::string LeaderboardFile::FormatScore(int64_t v) {
-    std::string digits = std::to_string(v < 0 ? -(v + 1) + 1ull : static_cast<unsigned long long>(v));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
+std::string LeaderboardFile::FormatScore(int64_t v) { return LocalFormat::Number(v); }
 
 LeaderboardFile::LoadResult LeaderboardFile::Load() {
     entries.clear();

@@ -1,5 +1,6 @@
 // Sign-in, the leaderboard loads with their paging, and score posts over the game service in use.
 #include "services/PlatformMgr.h"
+#include "data/LocalFormat.h"
 
 #include <algorithm>
 
@@ -14,11 +15,7 @@ PlatformMgr::Hooks PlatformMgr::hooks;
 namespace {
 using engine::Log;
 
-std::string Fill(std::string format, const std::string& value) {
-    auto at = format.find("{0}");
-    if (at != std::string::npos) format.replace(at, 3, value);
-    return format;
-}
+std::string Fill(std::string_view format, const std::string& value) { return LocalFormat::Plain(format, {value}); }
 }  // namespace
 
 void PlatformMgr::Awake() {

@@ -7,6 +7,7 @@
 
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
@@ -38,12 +39,6 @@ namespace Theme = ui::Theme;
 
 namespace {
 
-std::string Format1(std::string f, const std::string& arg) {
-    const size_t at = f.find("{0}");
-    if (at != std::string::npos) f.replace(at, 3, arg);
-    return f;
-}
-
 Vec2 CanvasSize(engine::Object* canvasRt) {
     if (!canvasRt) return {1080, 1920};
     if (auto* c = canvasRt->GetComponent<engine::Canvas>()) return c->Size();
@@ -72,7 +67,7 @@ void SharePictureCtrl::SetUp() {
     });
     if (shareBtn) shareBtn->onClick.AddListener([this] { StartRoutine(Share()); });
     if (closeBtn) closeBtn->onClick.AddListener([this] { StartRoutine(Hide()); });
-    if (input) input->SetText(Format1(Common::GetLocalText("shareText_android"), Common::GetLocalText("title")));
+    if (input) input->SetText(LocalFormat::Format(Common::GetLocalText("shareText_android"), {Common::GetLocalText("title")}));
     const Vec2 size = CanvasSize(canvasRt);
     if (frameRt && frameRt->rect) {
         if (size.y < 1920) {

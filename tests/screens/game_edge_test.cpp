@@ -1,5 +1,6 @@
 // The game scene's corners: canvas matching by screen shape, locked sizes, the delayed unlock, the stored size,
 // a large resumed puzzle, the score text and grade, the small share button, again, the log overlay, the warning.
+#include "data/LocalFormat.h"
 #include "GameSceneFixture.h"
 
 #include "data/Common.h"
@@ -337,7 +338,7 @@ TEST_F(GameSceneFixture, ExitAsksAndBackLeavesForTheMainScene) {
     RunUntilPlayable();
     ASSERT_TRUE(h->TapObject("exitBtn"));
     h->Frames(2);
-    EXPECT_EQ(game->ConfirmPopup()->text->text, uifactory::Lines(Common::GetLocalText("goToMain")));
+    EXPECT_EQ(game->ConfirmPopup()->text->text, LocalFormat::LineBreaks(Common::GetLocalText("goToMain")));
     h->Seconds(0.6);
     EXPECT_TRUE(game->ConfirmPopup()->confirmBtn->IsInteractable());
     h->Tap(h->ScreenPointOf(game->ConfirmPopup()->confirmBtn->gameObject()));
@@ -361,7 +362,7 @@ TEST_F(GameSceneFixture, BackKeyOnTheBoardAsksToLeaveAndClosesWhatIsOpenFirst) {
     h->Back();
     h->Frames(2);
     ASSERT_TRUE(popup->gameObject()->ActiveSelf());
-    EXPECT_EQ(popup->text->text, uifactory::Lines(Common::GetLocalText("goToMain")));
+    EXPECT_EQ(popup->text->text, LocalFormat::LineBreaks(Common::GetLocalText("goToMain")));
     h->Seconds(0.6);
     h->Back();
     h->Seconds(0.6);

@@ -2,8 +2,9 @@
 #include "GameSceneFixture.h"
 
 #include "data/Common.h"
-#include "engine/render/Sprite.h"
+#include "data/LocalFormat.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "screens/PictureGridAdapter.h"
 #include "screens/PictureItemCtrl.h"
@@ -149,7 +150,7 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     EXPECT_EQ(data->RankTryCount(), 1);
     EXPECT_TRUE(game->myRankItemCtrl->gameObject()->ActiveSelf());
     EXPECT_NEAR(game->myRankItemCtrl->rect()->anchoredPosition.x, 0, 0.01) << "the row slid in";
-    EXPECT_EQ(TextOf(game->myRankItemCtrl->scoreText), Common::GetCommaString(std::to_string(score)));
+    EXPECT_EQ(TextOf(game->myRankItemCtrl->scoreText), LocalFormat::Number(score));
     EXPECT_EQ(TextOf(game->myRankItemCtrl->rankText), "2") << "behind the rival's 100000";
     EXPECT_TRUE(game->boastBtn->gameObject()->ActiveSelf());
     EXPECT_TRUE(game->againBtn->gameObject()->ActiveSelf());
@@ -158,7 +159,7 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     // Boast shares the result; again restarts at once, without a question.
     ASSERT_TRUE(h->TapObject("boastBtn"));
     ASSERT_EQ(share->requests.size(), 1u);
-    EXPECT_NE(share->requests[0].text.find(std::to_string(score)), std::string::npos);
+    EXPECT_NE(share->requests[0].text.find(LocalFormat::Number(score)), std::string::npos) << share->requests[0].text;
     ASSERT_TRUE(h->TapObject("againBtn"));
     EXPECT_EQ(game->gameUISeq, 4);
     EXPECT_FALSE(game->ConfirmPopup()->gameObject()->ActiveSelf());

@@ -139,6 +139,7 @@ TEST_F(MainEdgeTest, TheUnfinishedRowTakesItsRoomOnlyWhenThereIsOne) {
     rec->imageNum = 5;
     rec->progress = 0.374f;
     rec->_block.emplace();
+    for (int i = 0; i < 9; ++i) rec->_block->Add(std::make_shared<IngBlockInfo>(i % 3, i / 3, i % 3, i / 3));
     DataMgr::instance->ingData._list.Add(rec);
     main->SetIngInfo();
     EXPECT_FLOAT_EQ(main->pictureListRt->rect->OffsetMax().y, -519.5f);
@@ -310,7 +311,7 @@ TEST_F(MainEdgeTest, ANoticesOneButtonWearsTheConfirmLookSoItsLabelReads) {
     h->Tap(h->ScreenPointOf(q->cancelBtn->gameObject()));
     ASSERT_TRUE(h->RunUntil([q] { return !q->gameObject()->ActiveSelf(); }, 60));
     // A question afterwards has its own cancel look back.
-    main->ShowConfirmPopup("q", "yes", "no", nullptr);
+    q->Show("q", "yes", "no", nullptr);
     ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
     EXPECT_EQ(face(q->cancelBtn)->sprite, cancelSprite);
     EXPECT_NE(q->cancelText->color, q->confirmText->color);

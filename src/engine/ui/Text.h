@@ -35,12 +35,25 @@ public:
     // The font size drawn in the current rectangle: best fit when asked for, else the font size, or smaller when a
     // word is wider than the rectangle (lines never break inside a word).
     int BestFitSize() const;
+    // The same for a box (canvas units) drawn at a pixel scale, and the settings the text is then laid out with.
+    int SizeFor(float scale, Vec2 box) const;
+    TextSettings Settings(int size, float scale, float wrapWidth) const;
 
     void Draw(UiDrawContext& ctx, const UiSpace& space) override;
 
 private:
+    // The lines that fit the height, remembered for the text, settings and height they were found for: laying
+    // out every label in every frame only to count its lines cost a fling most of its frame.
+    struct TruncateMemo {
+        std::string text;
+        TextSettings settings;
+        float height = -1;
+        int maxLines = 0;
+    };
+    int TruncatedLines(const TextSettings& s, float pixelHeight);
+    TruncateMemo truncate_;
+
     Font* ResolvedFont() const { return font ? font : Font::Default(fontStyle); }
-    TextSettings Settings(int size, float scale, float wrapWidth) const;
     int FitSize(float scale, Vec2 box) const;
     int WidthFitSize(float scale, float width) const;
     // The largest size in [lo, hi] that fits (lo when none does), for a test that holds up to some size.
