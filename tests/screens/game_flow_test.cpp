@@ -180,6 +180,9 @@ TEST_F(RankFlowTest, TheResultRowIsTheRankListsRowWithItsPlaceholdersAndGradeF) 
     EXPECT_EQ(TextOf(row->scoreText), "1,500");
     EXPECT_EQ(row->gradeIcon->sprite->name, "icon_grade_F_gray");
     EXPECT_EQ(row->scoreText->color, uifactory::ToColor(ui::Theme::kWhiteText));
+    // White labels read on the row: its face is dark under them.
+    const engine::Color face = row->frame->color;
+    EXPECT_LT(0.299f * face.r + 0.587f * face.g + 0.114f * face.b, 0.4f);
 }
 
 }  // namespace
