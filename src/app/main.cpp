@@ -155,9 +155,10 @@ int main(int argc, char** argv) {
     if (opt.autoplay) AutoPlayer::Create(std::move(autoplaySteps), opt.recordTour);
     if (opt.exitOnLoadComplete) StartupProbe::Create(started);
     const int code = application.Run();
-    // The reminders handed to the desktop at the quit are in place before the game is gone, and the requests on
-    // their way (a cloud save, a score) get a moment to arrive.
-    ReminderScheduler::FinishPending(2.0);
+    // The reminders handed to the desktop at the quit are in place before the game is gone (their helpers take
+    // milliseconds; the cap is for a machine under load), and the requests on their way (a cloud save, a score)
+    // get a moment to arrive.
+    ReminderScheduler::FinishPending(10.0);
     Services::FinishRequests(3.0);
     return code != 0 ? code : AutoPlayer::ExitCode();
 }

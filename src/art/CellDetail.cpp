@@ -89,9 +89,9 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
     case Setting::Winter:
       if (y < 450) return l < 0.5 ? kStars : kBirds;
       return rng.Chance(0.7) ? kFir : kLantern;
-    case Setting::Chart:
-      if (c.b > c.r + 0.04) return rng.Chance(0.5) ? kBoat : kFish;
-      return c.g > c.r ? kFlowers : kShells;
+    case Setting::Chart:  // islands are green; the sea, in whatever ink, gets boats and fish
+      if (c.g > c.r + 0.06 && c.g > c.b + 0.15) return kFlowers;
+      return rng.Chance(0.5) ? kBoat : kFish;
     case Setting::Underwater:
       return (c.r > c.b && l > 0.45) ? kShells : kFish;
     case Setting::Pattern:

@@ -211,12 +211,13 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
     return;
   }
   const double r = h * 0.3;
-  Circle(cr, x, ground - h * 0.65, r);
+  // The outline as a slightly larger disc underneath: a fill costs far less than stroking a circle.
+  Circle(cr, x, ground - h * 0.65, r + ink * 0.5);
+  SetColor(cr, Mix(leaf, Darker(leaf, 0.55), 0.7));
+  cairo_fill(cr);
+  Circle(cr, x, ground - h * 0.65, r - ink * 0.5);
   SetColor(cr, leaf);
-  cairo_fill_preserve(cr);
-  SetColor(cr, Darker(leaf, 0.55), 0.7);
-  cairo_set_line_width(cr, ink);
-  cairo_stroke(cr);
+  cairo_fill(cr);
   Circle(cr, x - r * 0.25, ground - h * 0.72, r * 0.55);
   SetColor(cr, Lighter(leaf, 0.18));
   cairo_fill(cr);
@@ -488,49 +489,55 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude, double 
   std::vector<int> grainRow(static_cast<size_t>(w), 0);
   std::vector<int> gainQ(static_cast<size_t>(w)), offQ(static_cast<size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
-    const double gy = (h > 1 ? static_cast<double>(y) / (h - 1) : 0.0) * (kG - 1);
-    const int j = std::min(static_cast<int>(gy), kG - 2);
-    const float fy = static_cast<float>(gy - j);
-    for (int i = 0; i < kG; ++i) {
-      const Tone& a = grid[j * kG + i];
-      const Tone& b = grid[(j + 1) * kG + i];
-      rowTone[i].gain = a.gain + (b.gain - a.gain) * fy;
-      for (int k = 0; k < 3; ++k) rowTone[i].off[k] = a.off[k] + (b.off[k] - a.off[k]) * fy;
-    }
-    if (canvasK > 0) {
-      coarse.Row((y + 0.5) / h);
-      fine.Row((y + 0.5) / h);
-    }
-    for (int x = 0; x < w; ++x) {
-      const Column& c = cols[static_cast<size_t>(x)];
-      const Tone& a = rowTone[c.tone];
-      const Tone& b = rowTone[c.tone + 1];
-      float gain = a.gain + (b.gain - a.gain) * c.toneF;
-      if (canvasK > 0) {
-        const float tex = coarse.Lerp(c.coarse, c.coarseF) + 0.5f * fine.Lerp(c.fine, c.fineF);
-        gain *= 1.0f + tex * canvasK * 0.06f;
-        liftRow[static_cast<size_t>(x)] = tex * canvasK * 5.0f;
+    // The tones change far more slowly than a pixel, so a pair of rows shares the ones worked out for the first.
+    if ((y & 1) == 0) {
+      const double gy = (h > 1 ? static_cast<double>(y) / (h - 1) : 0.0) * (kG - 1);
+      const int j = std::min(static_cast<int>(gy), kG - 2);
+      const float fy = static_cast<float>(gy - j);
+      for (int i = 0; i < kG; ++i) {
+        const Tone& a = grid[j * kG + i];
+        const Tone& b = grid[(j + 1) * kG + i];
+        rowTone[i].gain = a.gain + (b.gain - a.gain) * fy;
+        for (int k = 0; k < 3; ++k) rowTone[i].off[k] = a.off[k] + (b.off[k] - a.off[k]) * fy;
       }
-      gainRow[static_cast<size_t>(x)] = gain;
-      for (int k = 0; k < 3; ++k) offRow[static_cast<size_t>(x) * 3 + k] = a.off[k] + (b.off[k] - a.off[k]) * c.toneF;
-      if (opaque) {
+      if (canvasK > 0) {
+        coarse.Row((y + 0.5) / h);
+        fine.Row((y + 0.5) / h);
+      }
+      for (int x = 0; x < w; ++x) {
         const size_t i = static_cast<size_t>(x);
-        gainQ[i] = static_cast<int>(gain * 256.0f + 0.5f);
-        for (int k = 0; k < 3; ++k) offQ[i * 3 + k] = static_cast<int>((offRow[i * 3 + k] + liftRow[i]) * 256.0f) + 128;
+        const Column& c = cols[i];
+        const Tone& a = rowTone[c.tone];
+        const Tone& b = rowTone[c.tone + 1];
+        float gain = a.gain + (b.gain - a.gain) * c.toneF;
+        float lift = 0.0f;
+        if (canvasK > 0) {
+          const float tex = coarse.Lerp(c.coarse, c.coarseF) + 0.5f * fine.Lerp(c.fine, c.fineF);
+          gain *= 1.0f + tex * canvasK * 0.06f;
+          lift = tex * canvasK * 5.0f;
+        }
+        if (opaque) {
+          gainQ[i] = static_cast<int>(gain * 256.0f + 0.5f);
+          for (int k = 0; k < 3; ++k)
+            offQ[i * 3 + k] = static_cast<int>((a.off[k] + (b.off[k] - a.off[k]) * c.toneF + lift) * 256.0f) + 128;
+        } else {
+          gainRow[i] = gain;
+          liftRow[i] = lift;
+          for (int k = 0; k < 3; ++k) offRow[i * 3 + k] = a.off[k] + (b.off[k] - a.off[k]) * c.toneF;
+        }
       }
     }
     uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     uint64_t s = seed ^ (static_cast<uint64_t>(y + 1) * 0x9E3779B97F4A7C15ull);
-    for (int x = 0; x < w; ++x) {
-      int grain = 0;
-      if (span > 1) {
+    if (span > 1) {
+      // Each step of the generator gives eight bytes, one pixel's grain each (0 .. span - 1 by multiply and shift).
+      for (int x = 0; x < w; x += 8) {
         s ^= s << 13;
         s ^= s >> 7;
         s ^= s << 17;
-        // Multiply and shift instead of a division: 0 .. span - 1.
-        grain = static_cast<int>(((s >> 32) * static_cast<uint64_t>(span)) >> 32) - grainAmplitude;
+        for (int b = 0; b < 8 && x + b < w; ++b)
+          grainRow[static_cast<size_t>(x + b)] = static_cast<int>((((s >> (8 * b)) & 0xff) * span) >> 8) - grainAmplitude;
       }
-      grainRow[static_cast<size_t>(x)] = grain;
     }
     if (opaque) {
       // Opaque pictures (the common case) in 8.8 fixed point: a loop the compiler can keep in vector registers.

@@ -133,7 +133,7 @@ engine::Routine DataMgr::CheckUpdateRoutine() {
                     }
                     engine::Log::Info("Download Start -> " + entry.fileName);
                     bool saved = false;
-                    const std::string url = ResolveAddress(entry.url_android);
+                    const std::string url = ResolveBundleAddress(address, entry.url_android);
                     if (url.empty()) {
                         engine::Log::Error("Download Error -> unusable address \"" + entry.url_android + "\"");
                     } else {

@@ -81,3 +81,12 @@ std::string ResolveAddress(const std::string& address) {
     }
     return url;
 }
+
+std::string ResolveBundleAddress(const std::string& versionAddress, const std::string& address) {
+    const bool remote = versionAddress.rfind("http://", 0) == 0 || versionAddress.rfind("https://", 0) == 0;
+    const bool relative = address.find("://") == std::string::npos;
+    if (!remote || !relative) return ResolveAddress(address);
+    if (!engine::Resources::IsSafeRelativePath(address)) return "";
+    const size_t slash = versionAddress.find_last_of('/');
+    return versionAddress.substr(0, slash + 1) + address;
+}

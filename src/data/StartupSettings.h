@@ -34,3 +34,6 @@ struct StartupSettings {
 // addresses unchanged, a relative path into a file address inside the package data folder. "" for an absolute
 // path or a relative one that would leave that folder.
 std::string ResolveAddress(const std::string& address);
+// A bundle's address as the version file lists it: absolute ones as written; a relative one beside the version file
+// when that came from a server (a content folder serves both), else as ResolveAddress does.
+std::string ResolveBundleAddress(const std::string& versionAddress, const std::string& address);

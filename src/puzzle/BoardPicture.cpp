@@ -20,6 +20,7 @@ Source& Override() {
 }
 
 // The picture's pixels through the picture cache; touches no engine state, so the picture worker may run it.
+// The size is worked out by the caller, on the main thread, from the screen.
 art::Image PictureImage(int num, int size, const std::string& packageDir, const std::string& cacheDir,
                         std::string& error) {
     const art::PictureSource src = art::ResolvePicture(art::PictureResourceName(num), packageDir);
@@ -55,14 +56,14 @@ std::shared_ptr<engine::Texture> Load(int num) {
     if (auto& s = Override()) return s(num);
     const std::string resource = art::PictureResourceName(num);
     std::string error;
+    const int size = GeneratedSize();
     art::Image img;
     art::PictureWorker::Done done;
     if (art::PictureWorker::Wait(PrefetchKey(num), done)) {
         img = std::move(done.image);
         error = std::move(done.error);
     } else {
-        img = PictureImage(num, GeneratedSize(), engine::Paths::PackageDataPath(), engine::Paths::TemporaryCachePath(),
-                           error);
+        img = PictureImage(num, size, engine::Paths::PackageDataPath(), engine::Paths::TemporaryCachePath(), error);
     }
     if (!error.empty()) engine::Log::Warning("Picture Load -> " + resource + ": " + error);
     if (img.Empty()) {

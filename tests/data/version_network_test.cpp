@@ -105,6 +105,18 @@ TEST_F(VersionNetworkTest, EveryBrokenAnswerToTheVersionFileEndsTheCheckAndStart
     EXPECT_LT(server.BytesSent(), uint64_t{64} << 20);
 }
 
+TEST_F(VersionNetworkTest, ARelativeBundleAddressIsFetchedBesideAVersionFileFromAServer) {
+    MakeRecord();
+    server.Set("/v1/content/bundles/moregame.ba", HttpAnswer::Ok(bundle));
+    json list = json::array({Entry("moregame", "1", "bundles/moregame.ba")});
+    server.Set("/v1/content/version.json", HttpAnswer::Ok(Version("1.2.0", list).dump()));
+    PointAt(server.Url("/v1/content/version.json"));
+    Restart();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(server.Hits("/v1/content/bundles/moregame.ba"), 1);
+    EXPECT_EQ(HeldBundles(), 1u);
+}
+
 TEST_F(VersionNetworkTest, TenThousandListedBundlesAreCutToTheFirstSixtyFour) {
     MakeRecord();
     // Such a listing is far over the version file's 64 KiB; allowing its size here shows the count's own cap.

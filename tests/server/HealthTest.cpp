@@ -70,5 +70,13 @@ TEST_F(HealthTest, HandlersCanRunOnTheIoThreadsWithoutAWorkerPool) {
     EXPECT_EQ(Client().Get("/v1/leaderboards/CLASSIC/me", p.token).Json()["score"], 7);
 }
 
+TEST(PgPoolRedact, PasswordsNeverReachTheLog) {
+    EXPECT_EQ(server::PgPool::Redact("postgresql://brindle:s3cret@db.internal:5432/brindle"),
+              "postgresql://brindle:***@db.internal:5432/brindle");
+    EXPECT_EQ(server::PgPool::Redact("host=db user=brindle password=s3cret dbname=brindle"),
+              "host=db user=brindle password=*** dbname=brindle");
+    EXPECT_EQ(server::PgPool::Redact("postgresql://brindle@/brindle?host=/tmp/x"), "postgresql://brindle@/brindle?host=/tmp/x");
+}
+
 }  // namespace
 }  // namespace servertest

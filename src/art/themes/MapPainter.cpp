@@ -59,7 +59,11 @@ void Compass(cairo_t* cr, double x, double y, double r) {
 }  // namespace
 
 void PaintMap(cairo_t* cr, Rng& rng, int variant) {
-  const Rgb paper = Jitter(rng, {0.93, 0.84, 0.64}, 0.03), sea = Jitter(rng, {0.55, 0.75, 0.78}, 0.04);
+  // Parchment and sea in three inks: fresh teal, old sepia, or a deep blue sailing chart.
+  static const Rgb kPaper[3] = {{0.93, 0.84, 0.64}, {0.85, 0.72, 0.52}, {0.9, 0.88, 0.8}};
+  static const Rgb kSea[3] = {{0.55, 0.75, 0.78}, {0.55, 0.68, 0.68}, {0.32, 0.5, 0.75}};
+  const int ink = (variant / 4) % 3;
+  const Rgb paper = Jitter(rng, kPaper[ink], 0.03), sea = Jitter(rng, kSea[ink], 0.04);
   SetColor(cr, paper);
   cairo_paint(cr);
   // The sea inside a border, with a grid of lines of longitude and latitude.

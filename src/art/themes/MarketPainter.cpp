@@ -1,4 +1,5 @@
 // Markets: a row of stalls under striped awnings, crates heaped with fruit and vegetables, bunting and cobbles.
+#include <algorithm>
 #include <cmath>
 
 #include "art/PaintKit.h"
@@ -9,12 +10,28 @@ namespace art::themes {
 namespace {
 
 // One crate of round produce (apples, oranges, lemons, plums, cabbages) seen from the front.
-void Crate(cairo_t* cr, Rng& rng, double x, double y, double w, double h) {
+void Crate(cairo_t* cr, Rng& rng, double x, double y, double w, double h, bool flowers) {
   static const Rgb kProduce[] = {{0.85, 0.15, 0.12}, {1.0, 0.6, 0.1}, {0.98, 0.88, 0.25}, {0.5, 0.2, 0.5},
                                  {0.45, 0.75, 0.3},  {0.9, 0.4, 0.5}, {0.55, 0.3, 0.15}};
   const Rgb c = kProduce[rng.Int(0, 6)];
   const double r = w * rng.Range(0.09, 0.14);
-  for (int row = 0; row < 3; ++row)
+  if (flowers) {  // a bucket of cut flowers: stems, leaves and heads of one colour
+    const Rgb petal = Hsv(rng.Unit(), rng.Range(0.35, 0.7), 1.0);
+    for (int k = 0, n = static_cast<int>(w / (r * 1.4)); k < n; ++k) {
+      const double sx = x + w * (k + 0.5) / n, top = y - r * rng.Range(2.2, 3.4);
+      cairo_move_to(cr, sx, y);
+      cairo_line_to(cr, sx + rng.Range(-r, r) * 0.6, top);
+      SetColor(cr, {0.25, 0.5, 0.2});
+      cairo_set_line_width(cr, std::max(1.5, r * 0.2));
+      cairo_stroke(cr);
+      for (int p = 0; p < 5; ++p) Circle(cr, sx + std::cos(p * 1.2566) * r * 0.5, top + std::sin(p * 1.2566) * r * 0.5, r * 0.45);
+      FillOutlined(cr, Jitter(rng, petal, 0.05), 1.2);
+      Circle(cr, sx, top, r * 0.3);
+      SetColor(cr, {0.98, 0.8, 0.25});
+      cairo_fill(cr);
+    }
+  }
+  for (int row = 0; row < (flowers ? 0 : 3); ++row)
     for (double px = x + r * (row % 2 ? 1.9 : 1.0); px < x + w - r * 0.6; px += r * 1.8) {
       const double py = y - r * 0.4 - row * r * 1.3 + rng.Range(-2, 2);
       Circle(cr, px, py, r);
@@ -44,7 +61,7 @@ void Crate(cairo_t* cr, Rng& rng, double x, double y, double w, double h) {
   }
 }
 
-void Stall(cairo_t* cr, Rng& rng, double x, double ground, double w, double h, double hue) {
+void Stall(cairo_t* cr, Rng& rng, double x, double ground, double w, double h, double hue, bool flowers) {
   const Rgb stripe = Hsv(hue, 0.65, 0.92), white = {0.98, 0.96, 0.92};
   // The stall's back board of planks, behind the goods.
   cairo_rectangle(cr, x + 4, ground - h, w - 8, h);
@@ -65,7 +82,7 @@ void Stall(cairo_t* cr, Rng& rng, double x, double ground, double w, double h, d
   // Goods on shelves at the back.
   for (int i = 0; i < 3; ++i) {
     const double cw = (w - 20) / 3;
-    Crate(cr, rng, x + 10 + i * cw, counter, cw - 4, h * 0.16);
+    Crate(cr, rng, x + 10 + i * cw, counter, cw - 4, h * 0.16, flowers);
   }
   for (int i = 0; i < 4; ++i) {
     const double jx = x + 14 + i * (w - 28) / 4;
@@ -150,17 +167,19 @@ void PaintMarket(cairo_t* cr, Rng& rng, int variant) {
   // Two rows of stalls, the back row smaller.
   const int layout = variant % 2;
   const double backGround = 600, frontGround = layout ? 930 : 880;
-  for (int i = 0; i < 4; ++i) Stall(cr, rng, 15 + i * 248, backGround, 225, 170, hue + 0.2 * i + rng.Range(0, 0.1));
+  // Every other set of market days the stalls sell cut flowers instead of fruit.
+  const bool flowers = (variant / 3) % 2 == 1;
+  for (int i = 0; i < 4; ++i) Stall(cr, rng, 15 + i * 248, backGround, 225, 170, hue + 0.2 * i + rng.Range(0, 0.1), flowers);
   Bunting(cr, rng, -10, 300, 1010, 320, 60, 26);
   const int front = layout ? 2 : 3;
   for (int i = 0; i < front; ++i) {
     const double w = 1000.0 / front - 30;
-    Stall(cr, rng, 15 + i * (w + 30), frontGround, w, layout ? 290 : 240, hue + 0.5 + 0.25 * i);
+    Stall(cr, rng, 15 + i * (w + 30), frontGround, w, layout ? 290 : 240, hue + 0.5 + 0.25 * i, flowers);
   }
   // Baskets on the ground in front.
   for (int i = 0, n = rng.Int(3, 5); i < n; ++i) {
     const double x = rng.Range(20, 900), y = rng.Range(frontGround + 10, 980);
-    Crate(cr, rng, x, y - 20, 80, 26);
+    Crate(cr, rng, x, y - 20, 80, 26, flowers);
   }
   if (evening) Bunting(cr, rng, -10, 640, 1010, 650, 40, 22);
 }

@@ -14,8 +14,12 @@ void Building(cairo_t* cr, Rng& rng, const SkylineStyle& s, double x, double w, 
   cairo_pattern_add_color_stop_rgb(p, 1, Darker(wall, 0.18).r, Darker(wall, 0.18).g, Darker(wall, 0.18).b);
   cairo_set_source(cr, p);
   cairo_rectangle(cr, x, top, w, ground - top);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
+  // An outline, fading with distance, keeps each building apart from its neighbours.
+  SetColor(cr, s.night ? Darker(wall, 0.6) : kInk, (1.0 - depth) * 0.75 + 0.1);
+  cairo_set_line_width(cr, 2.5 - depth * 1.5);
+  cairo_stroke(cr);
   const int roof = rng.Int(0, 4);
   SetColor(cr, Darker(wall, 0.1));
   if (roof == 1) {  // pointed
@@ -65,6 +69,11 @@ void Building(cairo_t* cr, Rng& rng, const SkylineStyle& s, double x, double w, 
         SetColor(cr, Mix(Jitter(rng, s.window, 0.08), wall, 0.2 + depth * 0.5));
       }
       cairo_fill(cr);
+      if (!s.night && depth < 0.5) {  // a sill under each near window
+        cairo_rectangle(cr, wx - 1, wy + wh, ww + 2, std::max(1.5, wh * 0.12));
+        SetColor(cr, Darker(wall, 0.35));
+        cairo_fill(cr);
+      }
     }
   }
 }

@@ -1,4 +1,5 @@
 // Still lifes: a vase of flowers, fruit and a bowl on a patterned cloth against a papered wall.
+#include <algorithm>
 #include <cmath>
 
 #include "art/PaintKit.h"
@@ -16,8 +17,11 @@ void Shaded(cairo_t* cr, double x, double y, double r, const Rgb& c) {
   cairo_pattern_add_color_stop_rgb(p, 0.5, c.r, c.g, c.b);
   cairo_pattern_add_color_stop_rgb(p, 1, d.r, d.g, d.b);
   cairo_set_source(cr, p);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
+  SetColor(cr, kInk, 0.8);
+  cairo_set_line_width(cr, std::clamp(r * 0.05, 1.0, 2.5));
+  cairo_stroke(cr);
 }
 
 void Fruit(cairo_t* cr, Rng& rng, double x, double y, double r) {
@@ -68,8 +72,11 @@ void PaintStillLife(cairo_t* cr, Rng& rng, int variant) {
       cairo_fill(cr);
       for (double y = 40; y < table; y += 90) {
         Star(cr, x + 55, y + (col % 2) * 45, 16, 6, 4 + col % 3);
-        SetColor(cr, Hsv(motifHue + 0.08 * (col % 4), 0.55, 0.7), 0.8);
-        cairo_fill(cr);
+        SetColor(cr, Hsv(motifHue + 0.08 * (col % 4), 0.55, 0.7), 0.9);
+        cairo_fill_preserve(cr);
+        SetColor(cr, kInk, 0.45);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
       }
     }
   } else {
@@ -77,7 +84,7 @@ void PaintStillLife(cairo_t* cr, Rng& rng, int variant) {
     for (double y = 30; y < table; y += 70, ++row)
       for (double x = 30 + (row % 2) * 35; x < 1000; x += 70) {
         Ellipse(cr, x, y, 14, 22);
-        SetColor(cr, Hsv(motifHue + 0.06 * (row % 5), 0.45, 0.9), 0.55);
+        SetColor(cr, Hsv(motifHue + 0.06 * (row % 5), 0.45, (row + static_cast<int>(x / 70)) % 3 ? 0.9 : 0.6), 0.75);
         cairo_fill(cr);
       }
   }
@@ -205,8 +212,11 @@ void PaintStillLife(cairo_t* cr, Rng& rng, int variant) {
   cairo_pattern_add_color_stop_rgb(p, 0.35, Lighter(vase, 0.4).r, Lighter(vase, 0.4).g, Lighter(vase, 0.4).b);
   cairo_pattern_add_color_stop_rgb(p, 1, Darker(vase, 0.45).r, Darker(vase, 0.45).g, Darker(vase, 0.45).b);
   cairo_set_source(cr, p);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
   for (int i = 0; i < 3; ++i) {
     cairo_rectangle(cr, vx - vw, vtop + vh * (0.45 + i * 0.12), 2 * vw, 8);
     SetColor(cr, Lighter(vase, 0.6), 0.5);

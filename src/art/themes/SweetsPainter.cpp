@@ -95,19 +95,125 @@ void Cupcake(cairo_t* cr, Rng& rng, double x, double base, double s) {
   cairo_stroke(cr);
 }
 
+// A tiered cake on a stand: layers with icing drips, piped dots and cherries, a candle on top.
+void Cake(cairo_t* cr, Rng& rng, double x, double base, double w) {
+  cairo_move_to(cr, x - w * 0.7, base);
+  cairo_line_to(cr, x + w * 0.7, base);
+  cairo_line_to(cr, x + w * 0.1, base + w * 0.12);
+  cairo_line_to(cr, x + w * 0.1, base + w * 0.45);
+  cairo_line_to(cr, x + w * 0.35, base + w * 0.5);
+  cairo_line_to(cr, x - w * 0.35, base + w * 0.5);
+  cairo_line_to(cr, x - w * 0.1, base + w * 0.45);
+  cairo_line_to(cr, x - w * 0.1, base + w * 0.12);
+  cairo_close_path(cr);
+  FillOutlined(cr, {0.9, 0.92, 0.95}, 2.5);
+  const double hue = rng.Unit();
+  double y = base, tw = w;
+  for (int tier = 0; tier < 3; ++tier) {
+    const double th = w * 0.32;
+    RoundedRect(cr, x - tw / 2, y - th, tw, th, 8);
+    FillOutlined(cr, Hsv(hue + tier * 0.08, 0.35, 0.97), 2.5);
+    // Icing along the top with drips.
+    cairo_move_to(cr, x - tw / 2, y - th);
+    for (double dx = 0; dx <= tw; dx += tw / 8)
+      cairo_line_to(cr, x - tw / 2 + dx, y - th + (static_cast<int>(dx / (tw / 8)) % 2 ? th * 0.35 : th * 0.15));
+    cairo_line_to(cr, x + tw / 2, y - th);
+    cairo_close_path(cr);
+    FillOutlined(cr, {0.99, 0.97, 0.95}, 2);
+    for (double dx = tw * 0.1; dx < tw; dx += tw / 7) {
+      Circle(cr, x - tw / 2 + dx, y - th * 0.3, w * 0.025);
+      SetColor(cr, Hsv(hue + 0.5, 0.6, 0.85));
+      cairo_fill(cr);
+    }
+    y -= th;
+    tw *= 0.72;
+  }
+  for (int c = 0; c < 3; ++c) {
+    Circle(cr, x + (c - 1) * tw * 0.35, y - w * 0.04, w * 0.05);
+    FillOutlined(cr, {0.85, 0.1, 0.15}, 1.5);
+  }
+  cairo_rectangle(cr, x - w * 0.02, y - w * 0.22, w * 0.04, w * 0.16);
+  FillOutlined(cr, {0.5, 0.75, 0.95}, 1.5);
+  Glow(cr, x, y - w * 0.26, w * 0.12, {1.0, 0.8, 0.4}, 0.6);
+  Ellipse(cr, x, y - w * 0.26, w * 0.025, w * 0.045);
+  SetColor(cr, {1.0, 0.75, 0.2});
+  cairo_fill(cr);
+}
+
 }  // namespace
 
 void PaintSweets(cairo_t* cr, Rng& rng, int variant) {
   const double hue = rng.Unit();
-  // A wall of candy stripes with a scalloped border.
-  for (double x = -40; x < 1040; x += 50) {
-    cairo_move_to(cr, x, 0);
-    cairo_line_to(cr, x + 25, 0);
-    cairo_line_to(cr, x + 25 + 120, 1000);
-    cairo_line_to(cr, x + 120, 1000);
-    cairo_close_path(cr);
-    SetColor(cr, static_cast<int>((x + 40) / 50) % 2 ? Hsv(hue, 0.3, 0.98) : Rgb{0.99, 0.97, 0.94});
-    cairo_fill(cr);
+  if ((variant / 3) % 2 == 0) {  // a wall of candy stripes
+    for (double x = -40; x < 1040; x += 50) {
+      cairo_move_to(cr, x, 0);
+      cairo_line_to(cr, x + 25, 0);
+      cairo_line_to(cr, x + 25 + 120, 1000);
+      cairo_line_to(cr, x + 120, 1000);
+      cairo_close_path(cr);
+      SetColor(cr, static_cast<int>((x + 40) / 50) % 2 ? Hsv(hue, 0.45, 0.97) : Rgb{0.99, 0.97, 0.94});
+      cairo_fill(cr);
+    }
+  } else {  // polka-dot wallpaper
+    SetColor(cr, Hsv(hue, 0.35, 0.95));
+    cairo_paint(cr);
+    for (int j = 0; j < 14; ++j)
+      for (int i = 0; i < 14; ++i) {
+        Circle(cr, i * 75 + (j % 2) * 37, j * 75, 13);
+        SetColor(cr, j % 3 ? Rgb{0.99, 0.97, 0.94} : Hsv(hue + 0.5, 0.4, 0.95));
+        cairo_fill(cr);
+      }
+  }
+  if (variant % 3 == 2) {  // the cake table: a tiered cake between cupcakes, macarons and lollipops
+    Bunting(cr, rng, -10, 60, 1010, 60, 90, 34);
+    Bunting(cr, rng, -10, 150, 1010, 170, 60, 26);
+    const double table = rng.Range(700, 760);
+    cairo_rectangle(cr, -10, table, 1020, 1010 - table);
+    FillOutlined(cr, {0.98, 0.96, 0.92}, 3);
+    for (double x = -10; x < 1010; x += 60) {  // the cloth's scalloped hem and its checks
+      cairo_arc(cr, x + 30, table + 40, 30, 0, kPi);
+      cairo_close_path(cr);
+      FillOutlined(cr, Hsv(hue + 0.5, 0.45, 0.9), 2);
+      cairo_rectangle(cr, x, table + 100, 30, 30);
+      cairo_rectangle(cr, x + 30, table + 130, 30, 30);
+      cairo_rectangle(cr, x, table + 160, 30, 30);
+      cairo_rectangle(cr, x + 30, table + 190, 30, 30);
+      SetColor(cr, Hsv(hue + 0.5, 0.35, 0.9));
+      cairo_fill(cr);
+    }
+    const double cx = rng.Range(380, 620);
+    // A chalkboard of the day's sweets on the wall behind.
+    const double bx = cx < 500 ? 640 : 60, bw = 300;
+    RoundedRect(cr, bx - 14, 250, bw + 28, 300, 10);
+    FillOutlined(cr, {0.6, 0.4, 0.25}, 2.5);
+    cairo_rectangle(cr, bx, 264, bw, 272);
+    FillOutlined(cr, {0.18, 0.3, 0.25}, 2);
+    for (int line = 0; line < 6; ++line) {
+      const double ly = 300 + line * 40, len = rng.Range(120, 200);
+      cairo_move_to(cr, bx + 30, ly);
+      for (double t = 0; t < len; t += 12) cairo_line_to(cr, bx + 30 + t, ly + (static_cast<int>(t / 12) % 2 ? -6 : 4));
+      Circle(cr, bx + bw - 50, ly - 2, 7);
+    }
+    SetColor(cr, {0.95, 0.95, 0.9}, 0.85);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    Cake(cr, rng, cx, table - 60, rng.Range(280, 340));
+    for (int i = 0; i < 2; ++i) {
+      const double x = i ? cx + rng.Range(240, 330) : cx - rng.Range(240, 330);
+      Cupcake(cr, rng, x, table - 20, rng.Range(80, 100));
+    }
+    for (int i = 0; i < 9; ++i) {  // macarons in a row along the front
+      const double x = 60 + i * 110 + rng.Range(-10, 10), y = table + 70;
+      const Rgb c = Hsv(rng.Unit(), 0.4, 0.95);
+      Ellipse(cr, x, y - 10, 34, 14);
+      FillOutlined(cr, c, 2);
+      Ellipse(cr, x, y, 30, 8);
+      FillOutlined(cr, {0.99, 0.95, 0.9}, 1.5);
+      Ellipse(cr, x, y + 10, 34, 14);
+      FillOutlined(cr, c, 2);
+    }
+    for (int i = 0; i < 3; ++i) Lollipop(cr, rng, i == 1 ? 930 : 70 + i * 10, table - rng.Range(200, 300), rng.Range(24, 34));
+    return;
   }
   const int layout = variant % 2;
   const int shelves = layout ? 2 : 3;

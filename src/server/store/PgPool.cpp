@@ -39,7 +39,7 @@ std::unique_ptr<pqxx::connection> PgPool::Acquire() {
             ++free_;
         }
         available_.notify_one();
-        Log::Warn(std::string("postgresql: cannot connect: ") + e.what());
+        Log::Warn("postgresql: cannot connect to " + Redact(url_) + ": " + e.what());
         throw StoreUnavailable("postgresql: cannot connect");
     }
 }
