@@ -146,14 +146,13 @@ const std::vector<OptionSpec>& CommandLine::Options() {
          }},
         {"--lang", "NAME", "Play in a language, by name (Korean) or code (kor); kept as the chosen language.",
          [](const std::string& v, LaunchOptions& o) {
-             if (const LanguageInfo* info = FindLanguageByCode(v)) {
+             // Only the languages the game offers: a language without texts would leave every label blank.
+             if (const LanguageInfo* info = FindOfferedLanguage(v)) {
                  o.language = std::string(SystemLanguageName(info->language));
-             } else if (const auto language = SystemLanguageFromName(v)) {
-                 o.language = std::string(SystemLanguageName(*language));
-             } else {
-                 return std::string("expects a language name such as Korean or a code such as kor");
+                 return std::string();
              }
-             return std::string();
+             return std::string("expects one of the 29 languages by name (Korean, Hindi), own name (한국어) or code "
+                                "(kor, ko)");
          }},
         {"--autoplay", "FILE",
          "Let the game play itself: the tour of every screen, or the script in FILE (--autoplay=FILE, one step a "

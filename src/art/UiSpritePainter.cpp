@@ -108,7 +108,7 @@ std::vector<std::string> RequiredUiSpriteNames() {
   for (const char* n : {"tab_pictures", "tab_cleared", "tab_rank", "tab_settings", "button_normal", "button_primary",
                         "popup_frame", "panel_dark", "size_lock", "toggle_track", "toggle_knob", "check_mark",
                         "loading_spinner", "piece_glow", "board_frame", "snow_flake", "reward_badge",
-                        "piece_count_badge", "icon_hint", "icon_back", "icon_share", "icon_retry", "icon_star", "medal",
+                        "piece_count_badge", "icon_hint", "icon_back", "icon_close", "icon_share", "icon_retry", "icon_star", "medal",
                         "white", "dot"})
     names.push_back(n);
   return names;
@@ -435,6 +435,14 @@ UiSpriteMap PaintUiSprites(double scale) {
     cairo_move_to(cr, 40, 26);
     cairo_line_to(cr, 18, 48);
     cairo_line_to(cr, 40, 70);
+    Stroke(cr, kWhite, T::kStrokeBold);
+  });
+  // Closing a popup: a cross, never the door that leaves a puzzle.
+  icon("icon_close", [](cairo_t* cr) {
+    cairo_move_to(cr, 26, 26);
+    cairo_line_to(cr, 70, 70);
+    cairo_move_to(cr, 70, 26);
+    cairo_line_to(cr, 26, 70);
     Stroke(cr, kWhite, T::kStrokeBold);
   });
   icon("icon_share", [](cairo_t* cr) {

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "data/SystemLanguage.h"
+
 namespace {
 
 using L = SystemLanguage;
@@ -55,6 +57,68 @@ const LanguageInfo* FindLanguageByCode(std::string_view code) {
     for (const auto& info : kLanguages) {
         if (info.code == code) return &info;
     }
+    return nullptr;
+}
+
+namespace {
+
+// The other names of each offered language: English name(s), then ISO 639-1 and 639-2 codes.
+struct OtherNames {
+    SystemLanguage language;
+    std::array<std::string_view, 6> names;
+};
+constexpr std::array<OtherNames, 29> kOtherNames = {{
+    {L::Czech, {"Czech", "cs", "ces", "cze"}},
+    {L::Danish, {"Danish", "da", "dan"}},
+    {L::English, {"English", "en", "eng"}},
+    {L::Finnish, {"Finnish", "fi", "fin"}},
+    {L::French, {"French", "fr", "fra", "fre"}},
+    {L::German, {"German", "de", "deu"}},
+    {L::Greek, {"Greek", "el", "ell", "gre"}},
+    {L::Hebrew, {"Hebrew", "he", "heb", "iw"}},
+    {L::Hungarian, {"Hungarian", "hu", "hun"}},
+    {L::Indonesian, {"Indonesian", "id", "ind"}},
+    {L::Italian, {"Italian", "it", "ita"}},
+    {L::Japanese, {"Japanese", "ja", "jpn"}},
+    {L::Korean, {"Korean", "ko", "kor"}},
+    {L::Polish, {"Polish", "pl", "pol"}},
+    {L::Portuguese, {"Portuguese", "pt", "por"}},
+    {L::Russian, {"Russian", "ru", "rus"}},
+    {L::Slovak, {"Slovak", "sk", "slk"}},
+    {L::Spanish, {"Spanish", "es", "spa"}},
+    {L::Swedish, {"Swedish", "sv", "swe"}},
+    {L::Thai, {"Thai", "th", "tha"}},
+    {L::Turkish, {"Turkish", "tr", "tur"}},
+    {L::Ukrainian, {"Ukrainian", "uk", "ukr"}},
+    {L::Vietnamese, {"Vietnamese", "vi", "vie"}},
+    {L::ChineseSimplified, {"Chinese Simplified", "Simplified Chinese", "zh-Hans", "zh_Hans", "zh-CN", "zh_CN"}},
+    {L::ChineseTraditional, {"Chinese Traditional", "Traditional Chinese", "zh-Hant", "zh_Hant", "zh-TW", "zh_TW"}},
+    {L::Mal, {"Malay", "ms", "msa", "may"}},
+    {L::Pil, {"Filipino", "Tagalog", "fil", "tl", "tgl"}},
+    {L::Cra, {"Croatian", "hr", "hrv"}},
+    {L::Hin, {"Hindi", "hi"}},
+}};
+
+bool SameAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const LanguageInfo* FindOfferedLanguage(std::string_view name) {
+    if (name.empty()) return nullptr;
+    for (const auto& info : kLanguages) {
+        if (SameAsciiCase(info.code, name) || SameAsciiCase(info.ownName, name)) return &info;
+        if (SameAsciiCase(SystemLanguageName(info.language), name)) return &info;
+    }
+    for (const auto& other : kOtherNames)
+        for (std::string_view n : other.names)
+            if (!n.empty() && SameAsciiCase(n, name)) return FindLanguage(other.language);
     return nullptr;
 }
 

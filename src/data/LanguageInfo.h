@@ -23,6 +23,12 @@ const LanguageInfo* FindLanguage(SystemLanguage language);
 // The entry whose code equals code (ordinal), or nullptr.
 const LanguageInfo* FindLanguageByCode(std::string_view code);
 
+// One of the offered languages named the way a player types it: its code ("kor"), its own name ("한국어"), its
+// name in English ("Korean", "Hindi", "Chinese Simplified"), its enumeration name ("ChineseSimplified", "Hin") or
+// its ISO 639 code ("ko", "kor", "hi"); ASCII letters in any case. nullptr for anything else, including languages
+// the game does not offer (Arabic, Dutch, ...).
+const LanguageInfo* FindOfferedLanguage(std::string_view name);
+
 // The column shown for a language: its own, or "eng" for every language without one.
 std::string_view LanguageColumn(SystemLanguage language);
 

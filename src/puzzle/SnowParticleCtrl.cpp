@@ -2,10 +2,15 @@
 #include "puzzle/SnowParticleCtrl.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 
 void SnowParticleCtrl::Awake() {
     // Only a root object can survive a scene change.
     if (!gameObject()->Parent()) engine::Scenes::DontDestroyOnLoad(gameObject());
+}
+
+void SnowParticleCtrl::SetDrawOrder(engine::Object* snow, int order) {
+    if (auto* ps = snow ? snow->GetComponent<engine::ParticleSystem>() : nullptr) ps->sortingOrder = order;
 }
 
 void SnowParticleCtrl::Place(engine::Object* snow, float cameraHalfHeight) {

@@ -20,6 +20,7 @@ class Button;
 class Canvas;
 class CanvasScaler;
 class Image;
+class ParticleSystem;
 class SpriteAtlas;
 class Text;
 }  // namespace engine
@@ -27,7 +28,7 @@ class ConfirmPopupCtrl;
 class HelpCtrl;
 class PictureGridAdapter;
 class PieceSelectorCtrl;
-class RankRowView;
+class RankItemCtrl;
 class SharePictureCtrl;
 
 class GameMgr : public engine::Component {
@@ -79,7 +80,13 @@ public:
     engine::Object* nextStageSelector = nullptr;
     PictureGridAdapter* nextPictureGridAdapter = nullptr;
     engine::Object* rankGameInfoBoard = nullptr;
-    RankRowView* myRankItemCtrl = nullptr;
+    // The cleared moment: a light band that sweeps across the finished picture and a burst of sparks over it.
+    engine::Object* clearSweep = nullptr;  // the band, under a mask the size of the picture's frame
+    engine::ParticleSystem* clearParticle = nullptr;
+    // How long the score board shows the final moves and grade before it slides away.
+    static constexpr double kClearHoldSeconds = 1.5;
+    static constexpr float kClearSweepSeconds = 0.9f;
+    RankItemCtrl* myRankItemCtrl = nullptr;
     std::shared_ptr<engine::SpriteAtlas> ui_sa;
     engine::Text* debugText = nullptr;
     HelpCtrl* helpCtrl = nullptr;
@@ -110,6 +117,8 @@ public:
     // The "{0} pieces" line under each size button, in the current language (blank before the table has loaded).
     void SetPiecesText();
     engine::Routine RecommendedBtnAction(engine::Button* btn);
+    // Phase 3's opening: the celebration, the score board held in place, then the slides.
+    engine::Routine ClearMoment();
     void MoveOutScoreBoard();
     void MoveInNextList();
     void MoveInMyRankItem();

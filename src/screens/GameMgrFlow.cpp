@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BlockMgr.h"
+#include "puzzle/SnowParticleCtrl.h"
 #include "screens/GameMgr.h"
 
 #include "screens/SceneStart.h"
@@ -43,6 +44,8 @@ void GameMgr::Init() {
         fpsRoutine_ = StartRoutine(ShowFps());
     }
     InitButtons();
+    // The snow falls behind the board here, never over the picture.
+    SnowParticleCtrl::SetDrawOrder(d->Snow(), SnowParticleCtrl::kOrderBehindBoard);
     // Labels made before the data manager existed (a direct start of this scene) are drawn from here on.
     LocalLabels::ResetLocalizedText();
     SetPiecesText();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "services/PlatformMgr.h"
+#include "services/RankItemCtrl.h"
 #include "services/RankListCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
@@ -103,7 +105,9 @@ void GameMgr::InitButtons() {
         Sfx("Click_Back");
     });
     Rebind(exitBtn, [this] {
-        StartRoutine(ShowConfirmPopup(Common::GetLocalText("goToMain"), Common::GetLocalText("exit"),
+        // A stage left now is kept to resume; a rank game left early is gone, and the question says so.
+        const bool rank = DataMgr::instance && DataMgr::instance->currentGameMode == GameMode::Rank;
+        StartRoutine(ShowConfirmPopup(Common::GetLocalText(rank ? "goToMainRank" : "goToMain"), Common::GetLocalText("exit"),
                                       Common::GetLocalText("cancel"), [this] { GoMainScene(); }));
         Sfx("Click_Back");
     });
@@ -205,8 +209,9 @@ void GameMgr::SetGameUI(int seq) {
             break;
         }
         case 3:
-            MoveOutScoreBoard();
-            MoveInNextList();
+            // The next pictures wait off to the right while the result shows.
+            SetOffsetsX(nextStageSelector, CanvasWidth());
+            StartRoutine(ClearMoment());
             break;
         case 4:
             if (titleText) titleText->text = Common::GetLocalText("rankGame");
@@ -322,6 +327,44 @@ void GameMgr::ShowGrade(Grade g) {
     const int i = std::clamp(static_cast<int>(g), 0, 3);
     if (gradeIcon && ui_sa) gradeIcon->sprite = ui_sa->GetSprite(kSprite[i]);
     if (gradeText) gradeText->text = Common::GetLocalText(kText[i]);
+}
+
+engine::Routine GameMgr::ClearMoment() {
+    if (clearSweep && clearSweep->rect) {
+        Object* band = clearSweep;
+        Object* mask = band->Parent();
+        const float w = mask ? engine::UiLayout::Size(mask).x : 1000.f;
+        const float from = -w / 2 - band->rect->sizeDelta.x, to = w / 2 + band->rect->sizeDelta.x;
+        band->SetActive(true);
+        engine::TweenArgs sweep;
+        sweep.time = kClearSweepSeconds;
+        sweep.ease = engine::Ease::EaseInOutSine;
+        engine::Tweens::Float(band, from, to, sweep, [band](float x) { band->rect->anchoredPosition.x = x; });
+    }
+    if (clearParticle) {
+        // Sparks from the middle of the finished picture (the frame follows the board).
+        if (const engine::Camera* cam = engine::Camera::main; cam && clearSweep && clearSweep->Parent()) {
+            const engine::Vec3 at = cam->ScreenToWorldPoint(engine::UiLayout::ScreenCenter(clearSweep->Parent()));
+            clearParticle->gameObject()->transform.SetPosition({at.x, at.y, 0});
+        }
+        clearParticle->Play();
+    }
+    if (gradeIcon) {
+        // The grade earned grows once, so the eye goes to it.
+        Object* icon = gradeIcon->gameObject();
+        engine::TweenArgs grow;
+        grow.time = 0.25f;
+        grow.ease = engine::Ease::EaseOutBack;
+        engine::Tweens::Vector3(icon, {1, 1, 1}, {1.35f, 1.35f, 1}, grow, [icon](engine::Vec3 v) { icon->transform.localScale = v; });
+        grow.delay = 0.45f;
+        grow.ease = engine::Ease::EaseInOutCubic;
+        engine::Tweens::Vector3(icon, {1.35f, 1.35f, 1}, {1, 1, 1}, grow, [icon](engine::Vec3 v) { icon->transform.localScale = v; });
+    }
+    co_await engine::Seconds(kClearSweepSeconds);
+    if (clearSweep) clearSweep->SetActive(false);
+    co_await engine::Seconds(kClearHoldSeconds - kClearSweepSeconds);
+    MoveOutScoreBoard();
+    MoveInNextList();
 }
 
 void GameMgr::MoveOutScoreBoard() {

@@ -31,9 +31,11 @@
 #include "screens/PictureListCtrl.h"
 #include "screens/PictureListEnv.h"
 #include "screens/PieceSelectorCtrl.h"
+#include "screens/ProgressCtrl.h"
 #include "screens/UiFactory.h"
 #include "screens/WarningCtrl.h"
 #include "services/MoreGamePopupCtrl.h"
+#include "services/RankItemCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/CloseBtnCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
@@ -58,12 +60,6 @@ int& StartStage() {
     return n;
 }
 
-// The busy indicator's image turns while it is shown.
-class Spinner : public engine::Component {
-public:
-    void Update() override { transform().localRotationZ -= 360.f * engine::Time::deltaTime(); }
-};
-
 // A label's table key, marked while the scene is built; RegisterKeyedLabels hands each marked label to the
 // label registry, which draws it now or once the table has loaded, and again after a language change.
 constexpr char kKeyMark = '\x01';
@@ -74,6 +70,26 @@ void RegisterKeyedLabels(Object* root) {
     root->GetComponentsInChildren<engine::Text>(labels, true);
     for (engine::Text* t : labels)
         if (!t->text.empty() && t->text[0] == kKeyMark) LocalLabels::SetLocalText(t, t->text.substr(1));
+}
+
+// A one-shot burst of gold sparks in the world, over the board and the pieces, played where it is put.
+engine::ParticleSystem* GoldBurst(const char* name, int count, float duration, engine::FloatRange lifetime,
+                                  engine::FloatRange speed, engine::FloatRange size, float gravity) {
+    auto* ps = Object::Create(name, nullptr)->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = duration;
+    ps->rateOverTime = 0;
+    ps->burstCount = count;
+    ps->spread = 180;
+    ps->startLifetime = lifetime;
+    ps->startSpeed = speed;
+    ps->startSize = size;
+    ps->startColor = uifactory::ToColor(Theme::kGoldLight);
+    ps->gravity = {0, gravity};
+    ps->endSizeFactor = 0.2f;
+    ps->sortingOrder = 100;
+    return ps;
 }
 
 engine::Button* SizeButton(Object* parent, int i, Vec2 pos, GameMgr* g) {
@@ -93,22 +109,7 @@ engine::Button* SizeButton(Object* parent, int i, Vec2 pos, GameMgr* g) {
     engine::Image* lock = uifactory::MakeImage(o, "lock", Place::At(1, 1, {-8, -8}, {50, 50}), "size_lock");
     lock->raycastTarget = false;
     sel->lockIcon = lock->gameObject();
-    Object* burst = Object::Create("unlockParticle", nullptr);
-    auto* ps = burst->AddComponent<engine::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->loop = false;
-    ps->duration = 0.3f;
-    ps->rateOverTime = 0;
-    ps->burstCount = 28;
-    ps->spread = 180;
-    ps->startLifetime = {0.4f, 0.9f};
-    ps->startSpeed = {1.5f, 4.5f};
-    ps->startSize = {0.12f, 0.3f};
-    ps->startColor = uifactory::ToColor(Theme::kGoldLight);
-    ps->gravity = {0, -5};
-    ps->endSizeFactor = 0.2f;
-    ps->sortingOrder = 100;
-    sel->particle = ps;
+    sel->particle = GoldBurst("unlockParticle", 28, 0.3f, {0.4f, 0.9f}, {1.5f, 4.5f}, {0.12f, 0.3f}, -5);
     g->_countBtn.push_back(b);
     return b;
 }
@@ -204,9 +205,25 @@ void BuildRankBoards(Object* ui, GameMgr* g) {
     // The rank game writes its own "Score: n" text here, so the box needs no caption.
     g->rankScoreText = uifactory::Label(right->gameObject(), "rankScoreText", Place::Centre({0, 0}, {400, 110}), "",
                                         64, Theme::kPrimaryDark, engine::TextAnchor::MiddleCenter, true);
-    g->myRankItemCtrl = uifactory::BuildRankRow(ui, "myRankItemCtrl", Place::Centre({0, -665}, {1000, 140}));
+    // The rank list's own row, with its "---" placeholders and its grade-F look for this scene.
+    g->myRankItemCtrl = RankItemCtrl::Build(ui, "myRankItemCtrl", Place::Centre({0, -665}, {1000, 140}));
     g->boastBtn = uifactory::ActionButton(ui, "boastBtn", Place::Centre({0, kRowY}, kRowButton), "icon_star",
                                           Text("boast"), ButtonStyle::Accent);
+}
+
+// The light band that sweeps across a finished picture (inside its frame) and the sparks that burst over it.
+void BuildClearMoment(Object* frame, GameMgr* g) {
+    Object* mask = uifactory::Node(frame, "clearSweepMask", Place::Fill());
+    mask->rect->Stretch(10, 10, 10, 10);
+    mask->AddComponent<engine::RectMask2D>();
+    engine::Image* band = uifactory::MakeImage(mask, "clearSweep", Place{{0.5f, 0}, {0.5f, 1}, {}, {170, 400}, {0.5f, 0.5f}},
+                                               "", Theme::kWhiteText);
+    band->color = {1, 1, 1, 0.45f};
+    band->raycastTarget = false;
+    band->gameObject()->transform.localRotationZ = -18;
+    band->gameObject()->SetActive(false);
+    g->clearSweep = band->gameObject();
+    g->clearParticle = GoldBurst("clearParticle", 70, 0.4f, {0.7f, 1.4f}, {2.0f, 6.0f}, {0.1f, 0.28f}, -4);
 }
 
 // The back key presses the phase's way out (back, exit or home) when no popup is open: a permanent entry of the
@@ -228,10 +245,7 @@ void BuildOverlay(Object* overlay, GameMgr* g) {
     g->touchBlockPanel = block->gameObject();
 
     engine::Image* busy = uifactory::MakeImage(overlay, "progressPanel", Place::Fill(), "", Theme::kDimPanel);
-    engine::Image* spin = uifactory::MakeImage(busy->gameObject(), "spinner", Place::Centre({0, 0}, {180, 180}),
-                                               "loading_spinner");
-    spin->raycastTarget = false;
-    spin->gameObject()->AddComponent<Spinner>();
+    ProgressCtrl::Build(busy->gameObject(), "spinner", {0, 0}, 180);
     g->progressPanel = busy->gameObject();
     g->progressPanel->SetActive(false);
 
@@ -269,6 +283,7 @@ GameMgr* Build(engine::Scene&) {
         img->sprite = uifactory::UiSprite("board_frame");
         img->type = engine::Image::Type::Sliced;
         img->raycastTarget = false;
+        BuildClearMoment(board.frame, g);
     }
 
     engine::CanvasScaler* s = nullptr;

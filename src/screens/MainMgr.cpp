@@ -150,7 +150,10 @@ void MainMgr::Init() {
     if (loadingPanel) loadingPanel->SetActive(false);
     if (PlatformMgr::instance) PlatformMgr::instance->Authenticate();
     SetTitleText();
-    if (engine::Object* snow = d->Snow(); snow && mainCam) SnowParticleCtrl::Place(snow, mainCam->orthographicSize);
+    if (engine::Object* snow = d->Snow(); snow && mainCam) {
+        SnowParticleCtrl::Place(snow, mainCam->orthographicSize);
+        SnowParticleCtrl::SetDrawOrder(snow, SnowParticleCtrl::kOrderOverBackground);
+    }
 }
 
 engine::Routine MainMgr::FadeIn() {

@@ -116,8 +116,11 @@ void BuildIngPage(Object* page, MainMgr* m) {
 }
 
 void BuildCompletePage(Object* page, MainMgr* m) {
+    // The same section header as the pictures page's, over the list.
+    Caption(page, "completeText", Place{{0, 1}, {1, 1}, {0, -35.5f}, {-80, 71}, {0.5f, 0.5f}}, "tab_complete",
+            Theme::kFontBody, Theme::kGrayText);
     Object* list = uifactory::Node(page, "completeList", Place::Fill());
-    list->rect->SetOffsets({0, 0}, {0, -20});
+    list->rect->SetOffsets({0, 0}, {0, MainMgr::kListTopNoIng});
     engine::ScrollRect* scroll = nullptr;
     auto* grid = PictureGrid(list, &scroll);
     m->_listScroll.push_back(scroll);
@@ -195,7 +198,7 @@ void BuildSnow() {
     ps->spread = 20;
     ps->startSize = {0.06f, 0.16f};
     ps->startColor = uifactory::ToColor(Theme::kSnow).WithAlpha(0.7f);
-    ps->sortingOrder = 10;
+    ps->sortingOrder = SnowParticleCtrl::kOrderOverBackground;
     ps->ambient = true;
     ps->Simulate(8);
     snow->AddComponent<SnowParticleCtrl>();

@@ -36,17 +36,17 @@ void PictureListCtrl::SetItemToList() {
         if (env.moreGames) more = env.moreGames();
     }
     int c = 0;
-    const int last = static_cast<int>(d->_stageData.size()) - 1;
-    for (int i = 0; i <= last; ++i) {
-        const StageInfo& s = d->_stageData[static_cast<size_t>(i)];
+    for (size_t i = 0; i < d->_stageData.size(); ++i) {
+        const StageInfo& s = d->_stageData[i];
         if (s.isComplete) continue;
-        const bool ad = IsRewardPicture(i, s, d->adPerPicture, d->lockStart);
+        const bool ad = IsRewardPicture(static_cast<int>(i), s, d->adPerPicture, d->lockStart);
         if (main) {
             if (c == 0) _model.emplace_back();
             _model.back()._info.push_back(s);
             _model.back()._isAd.push_back(ad);
-            ++c;
-            if (c == 3 && i != last) c = 0;
+            // A full row is closed whatever follows it, the last picture's row too: the other games then start a
+            // row of their own instead of being put into a full one, where they would never show.
+            if (++c == 3) c = 0;
         } else {
             PictureGridItemModel row;
             row._info.push_back(s);

@@ -212,42 +212,7 @@ ConfirmPopupCtrl* BuildConfirmPopup(Object* parent) {
 
 }  // namespace uifactory
 
-// ---- the player's leaderboard row ------------------------------------------------------------------
-
-
-void RankRowView::Init(const RankInfo* info, bool isList) {
-    (void)isList;
-    const bool known = info && info->rank > 0;
-    if (rankText) rankText->text = known ? std::to_string(info->rank) : "-";
-    if (nameText) nameText->text = info ? info->userName : "";
-    if (pointText) pointText->text = info && info->point > 0 ? LocalFormat::Number(info->point) : "-";
-    const std::string grade = Common::GetRankGrade(known ? info->rank : 0);
-    if (gradeIcon) {
-        gradeIcon->sprite = uifactory::UiAtlas()->GetSprite("icon_grade_" + grade + "_black");
-        gradeIcon->gameObject()->SetActive(gradeIcon->sprite != nullptr);
-    }
-    if (back) {
-        if (auto s = uifactory::UiAtlas()->GetSprite(Common::GetRankItemSpriteName(grade))) back->sprite = s;
-    }
-}
-
 namespace uifactory {
-
-RankRowView* BuildRankRow(Object* parent, const std::string& name, const Place& place) {
-    engine::Image* back = MakeImage(parent, name, place, "rank_box_normal", Theme::kWhiteText);
-    Object* o = back->gameObject();
-    auto* row = o->AddComponent<RankRowView>();
-    row->back = back;
-    const float h = place.size.y, w = place.size.x;
-    row->rankText = Label(o, "rank", Place::At(0, 0.5f, {90, 0}, {150, h * 0.7f}), "-", Theme::kFontHeading,
-                          Theme::kBlackText, engine::TextAnchor::MiddleCenter, true);
-    row->gradeIcon = MakeImage(o, "grade", Place::At(0, 0.5f, {220, 0}, {h * 0.6f, h * 0.6f}), "icon_grade_F_black");
-    row->nameText = Label(o, "name", Place::At(0, 0.5f, {290 + (w - 620) / 2, 0}, {w - 620, h * 0.6f}), "",
-                          Theme::kFontBody, Theme::kBlackText, engine::TextAnchor::MiddleLeft);
-    row->pointText = Label(o, "point", Place::At(1, 0.5f, {-170, 0}, {300, h * 0.6f}), "-", Theme::kFontHeading,
-                           Theme::kPrimaryDark, engine::TextAnchor::MiddleRight, true);
-    return row;
-}
 
 ToastCtrl* BuildShareNotice(Object* parent) {
     ToastCtrl* toast = ToastCtrl::Build(parent);

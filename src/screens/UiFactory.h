@@ -20,18 +20,6 @@ class ConfirmPopupCtrl;
 class ToastCtrl;
 struct RankInfo;
 
-// One leaderboard row (rank, grade mark, name, points) as the game screen shows the player's own entry.
-class RankRowView : public engine::Component {
-public:
-    engine::Image* back = nullptr;
-    engine::Image* gradeIcon = nullptr;
-    engine::Text* rankText = nullptr;
-    engine::Text* nameText = nullptr;
-    engine::Text* pointText = nullptr;
-    // Fills the row; no entry shows "-" for rank and points.
-    void Init(const RankInfo* info, bool isList);
-};
-
 namespace uifactory {
 
 engine::Color ToColor(ui::ThemeColor c);
@@ -88,9 +76,6 @@ engine::Button* ActionButton(engine::Object* parent, const std::string& name, co
 // The confirmation popup's objects (dark panel, frame, message, two buttons, back-key locker) under a
 // full-screen parent; the popup starts inactive.
 ConfirmPopupCtrl* BuildConfirmPopup(engine::Object* parent);
-
-// The player's leaderboard row (inactive parts filled by RankRowView::Init).
-RankRowView* BuildRankRow(engine::Object* parent, const std::string& name, const Place& place);
 
 // The scene's short notice on parent; after every share it tells where the picture went and that the text is on
 // the clipboard.

@@ -41,7 +41,10 @@ void RankItemCtrl::Init(const RankInfo* info, bool isList) {
             t->color = black;
         }
         if (gradeIcon) gradeIcon->sprite = IconAtlas()->GetSprite("icon_grade_F_black");
-        if (frame) frame->sprite = BackAtlas()->GetSprite("rank_box_normal");
+        if (frame) {
+            frame->sprite = BackAtlas()->GetSprite("rank_box_normal");
+            frame->color = uifactory::ToColor(Theme::kWhiteText);
+        }
         return;
     }
     const std::string grade = Common::GetRankGrade(info->rank);
@@ -59,7 +62,12 @@ void RankItemCtrl::Init(const RankInfo* info, bool isList) {
     Colour(rankText, labels);
     Colour(nickNameText, labels);
     Colour(scoreText, labels);
-    if (frame) frame->sprite = BackAtlas()->GetSprite(isList ? "rank_box_normal" : Common::GetRankItemSpriteName(grade));
+    if (frame) {
+        frame->sprite = BackAtlas()->GetSprite(isList ? "rank_box_normal" : Common::GetRankItemSpriteName(grade));
+        // The white labels of an "F" in the game scene need a dark row under them; every other row is untinted.
+        const bool dark = !isList && gameScene && grade == "F";
+        frame->color = uifactory::ToColor(dark ? Theme::kDarkPanel : Theme::kWhiteText);
+    }
 }
 
 RankItemCtrl* RankItemCtrl::Build(engine::Object* parent, const std::string& name, const Place& place) {

@@ -230,8 +230,8 @@ SharePictureCtrl* SharePictureCtrl::Build() {
                                         uifactory::ButtonStyle::Primary, &shareLabel);
     LocalLabels::SetLocalText(editLabel, "shareHint");
     LocalLabels::SetLocalText(shareLabel, "share");
-    s->closeBtn = uifactory::IconButton(root, "closeBtn", Place::At(1, 1, {-90, -110}, {120, 120}), "icon_back",
-                                        Theme::kBlackText, true);
+    s->closeBtn = uifactory::IconButton(root, "closeBtn", Place::At(1, 1, {-90, -110}, {120, 120}), "icon_close",
+                                        Theme::kIconBlack, true);
     s->closeBtn->gameObject()->AddComponent<CloseBtnCtrl>();
     s->white = uifactory::MakeImage(root, "white", Place::Fill(), "", Theme::kWhiteText);
     s->white->raycastTarget = false;

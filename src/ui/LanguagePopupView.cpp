@@ -31,7 +31,7 @@ LanguagePopupCtrl* Build(Object* parent) {
     Text* title = uifactory::Label(f, "title", Place::At(0.5f, 1, {0, -80}, {700, 100}), "", Theme::kFontHeading,
                                    Theme::kBlackText, TextAnchor::MiddleCenter, true);
     LocalLabels::SetLocalText(title, "languageTitle");
-    popup->closeBtn = uifactory::IconButton(f, "closeBtn", Place::At(1, 1, {-80, -80}, {96, 96}), "icon_out_black",
+    popup->closeBtn = uifactory::IconButton(f, "closeBtn", Place::At(1, 1, {-80, -80}, {96, 96}), "icon_close",
                                             Theme::kIconBlack);
     popup->closeBtn->gameObject()->AddComponent<CloseBtnCtrl>();
 

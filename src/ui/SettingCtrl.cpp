@@ -131,6 +131,7 @@ void SettingCtrl::SwitchBgm(bool isInitOnly) {
             else s->StopPlayBgmList();
         }
     }
+    if (bgmToggle) bgmToggle->Set(d->IsBgmOn(), isInitOnly);
     if (!bgmText) return;
     const bool playing = s && s->currentBgm && s->currentBgm->isPlaying();
     if (!d->IsBgmOn() || !playing) {
@@ -265,8 +266,10 @@ SettingCtrl* SettingCtrl::Build(Object* parent, Object* popupParent) {
     s->soundToggle = SettingToggleCtrl::Build(s->soundBtn->gameObject(), "soundToggle", {-120, 0});
     y += kRowHeight + kRowGap;
     s->bgmBtn = Row(general, "bgmBtn", y, s, "setting_music");
-    s->bgmText = uifactory::Label(s->bgmBtn->gameObject(), "bgmText", Place::At(1, 0.5f, {-230, 0}, {380, 100}), "",
-                                  Theme::kFontBody, Theme::kPrimaryDark, TextAnchor::MiddleRight);
+    s->bgmToggle = SettingToggleCtrl::Build(s->bgmBtn->gameObject(), "bgmToggle", {-120, 0});
+    // The track's name (or "off") sits left of the switch, in the value style of the language row.
+    s->bgmText = uifactory::Label(s->bgmBtn->gameObject(), "bgmText", Place::At(1, 0.5f, {-400, 0}, {300, 100}), "",
+                                  Theme::kFontSmall, Theme::kPrimaryDark, TextAnchor::MiddleRight, true);
     y += kRowHeight + kRowGap;
     s->pushBtn = Row(general, "pushBtn", y, s, "setting_push");
     s->pushToggle = SettingToggleCtrl::Build(s->pushBtn->gameObject(), "pushToggle", {-120, 0});

@@ -31,6 +31,8 @@ public:
     engine::Text* languageText = nullptr;
     engine::Button* bgmBtn = nullptr;
     engine::Text* bgmText = nullptr;
+    // The music row's switch, like the sound and notification rows' (the track's name stays beside it).
+    SettingToggleCtrl* bgmToggle = nullptr;
     engine::Button* saveBtn = nullptr;
     engine::Button* loadBtn = nullptr;
     engine::Text* savedDataText = nullptr;

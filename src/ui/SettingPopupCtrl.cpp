@@ -76,7 +76,7 @@ SettingPopupCtrl* SettingPopupCtrl::Build(Object* parent, ConfirmPopupCtrl* conf
                                    Theme::kFontTitle, Theme::kBlackText, TextAnchor::MiddleCenter, true);
     LocalLabels::SetLocalText(title, "tab_settings");
     popup->closeBtn = uifactory::IconButton(header->gameObject(), "closeBtn", Place::At(1, 0.5f, {-90, 0}, {110, 110}),
-                                            "icon_out_black", Theme::kIconBlack);
+                                            "icon_close", Theme::kIconBlack);
     popup->closeBtn->gameObject()->AddComponent<CloseBtnCtrl>();
     // One layout width in the middle, so on a wide screen the rows, the cloud buttons and the other games
     // keep to the same columns instead of spreading to the edges.

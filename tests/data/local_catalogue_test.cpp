@@ -21,8 +21,8 @@ const std::string kSource = std::string(BRINDLE_SOURCE_ASSETS) + "/brindle_Local
 // Keys the code looks up by name.
 const std::vector<std::string> kNamedKeys = {
     "askAgain", "askExit", "askLoad", "askOverwrite", "askReplaceUnreadable", "askSave", "cloudUnreadable", "boastMessage", "cancel", "confirm", "currentScore",
-    "exit", "goToMain", "goToSee", "nextTime", "no", "noLoad", "off", "push_1day", "push_3day", "push_7day",
-    "puzzleIng", "rankGame", "reviewPlz", "savedDate", "selectDifficult", "shareText_android", "title", "yes"};
+    "exit", "goToMain", "goToMainRank", "goToSee", "nextTime", "no", "noLoad", "off", "push_1day", "push_3day", "push_7day",
+    "puzzleIng", "rankGame", "reviewPlz", "savedDate", "selectDifficult", "shareCopied", "shareSaved", "shareText_android", "title", "yes"};
 
 // Keys set on labels in the scenes (assets/LABELS.md lists where each one shows).
 const std::vector<std::string> kLabelKeys = {
@@ -156,4 +156,36 @@ TEST_F(LocalCatalogueTest, TheTableSurvivesTheDataFileFormat) {
     EXPECT_EQ(table.Text("title", SystemLanguage::Hebrew), "Brindle Puzzle");
     EXPECT_EQ(table.Text("hib", SystemLanguage::German), "עברית");
     EXPECT_EQ(table.Text("cancel", SystemLanguage::Pil), table.Text("cancel", SystemLanguage::English));
+}
+
+TEST(OfferedLanguage, TheTwentyNineByNameOwnNameAndCodeAndNothingElse) {
+    struct Case {
+        const char* typed;
+        SystemLanguage expect;
+    };
+    const Case accepted[] = {{"Hindi", SystemLanguage::Hin},       {"Malay", SystemLanguage::Mal},
+                             {"Filipino", SystemLanguage::Pil},    {"Croatian", SystemLanguage::Cra},
+                             {"korean", SystemLanguage::Korean},   {"한국어", SystemLanguage::Korean},
+                             {"kor", SystemLanguage::Korean},      {"ko", SystemLanguage::Korean},
+                             {"jpn", SystemLanguage::Japanese},    {"deu", SystemLanguage::German},
+                             {"ger", SystemLanguage::German},      {"hrvatski", SystemLanguage::Cra},
+                             {"हिन्दी", SystemLanguage::Hin},       {"Chinese Traditional", SystemLanguage::ChineseTraditional},
+                             {"zh-Hans", SystemLanguage::ChineseSimplified}, {"ChineseSimplified", SystemLanguage::ChineseSimplified},
+                             {"Hebrew", SystemLanguage::Hebrew},   {"Hin", SystemLanguage::Hin}};
+    for (const Case& c : accepted) {
+        const LanguageInfo* info = FindOfferedLanguage(c.typed);
+        ASSERT_NE(info, nullptr) << c.typed;
+        EXPECT_EQ(info->language, c.expect) << c.typed;
+    }
+    // Languages the game has no texts for, and things that are no language.
+    for (const char* refused : {"Arabic", "Dutch", "Afrikaans", "nl", "ar", "", "Klingon", "Korea", "eng "})
+        EXPECT_EQ(FindOfferedLanguage(refused), nullptr) << refused;
+    // Every offered language by its code and by its own name.
+    int offered = 0;
+    for (const LanguageInfo& info : Languages()) {
+        ++offered;
+        EXPECT_EQ(FindOfferedLanguage(info.code), &info) << info.code;
+        EXPECT_EQ(FindOfferedLanguage(info.ownName), &info) << info.ownName;
+    }
+    EXPECT_EQ(offered, 29);
 }

@@ -395,4 +395,14 @@ TEST_F(GameSceneFixture, BackKeyPressesEachPhasesWayOut) {
     EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
 }
 
+TEST_F(GameSceneFixture, TheRankGamesLeaveQuestionPromisesNoKeptProgress) {
+    Build({1080, 1920}, [](DataMgr& d) { d.currentGameMode = GameMode::Rank; });
+    RunUntilPlayable();
+    ASSERT_TRUE(h->TapObject("exitBtn"));
+    h->Frames(2);
+    const std::string asked = game->ConfirmPopup()->text->text;
+    EXPECT_EQ(asked, "Leave the rank game and go back to the main screen?\nThis game's score will not be posted.");
+    EXPECT_EQ(asked.find("progress is kept"), std::string::npos);
+}
+
 }  // namespace

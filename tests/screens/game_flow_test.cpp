@@ -3,12 +3,15 @@
 
 #include "data/Common.h"
 #include "data/LocalFormat.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "screens/PictureGridAdapter.h"
 #include "screens/PictureItemCtrl.h"
 #include "screens/UiFactory.h"
 #include "services/FakeGameService.h"
 #include "services/PlatformMgr.h"
+#include "services/RankItemCtrl.h"
 #include "services/Services.h"
 #include "ui/ConfirmPopupCtrl.h"
 
@@ -61,10 +64,17 @@ TEST_F(GameSceneFixture, StageFromSizeSelectorToScoreBoardThenNextPictureInPlace
               std::to_string(moves) + " / " + std::to_string(Common::GetGradeLimitMoveCount(grade, 9)));
     EXPECT_EQ(TextOf(game->gradeText), GradeName(grade));
 
-    // One second after the clear the score board leaves and the next pictures come in.
+    // One second after the clear the score screen opens: the final moves and grade stay in view with the
+    // celebration for a moment, then the score board leaves and the next pictures come in.
     h->Seconds(1.1);
     EXPECT_EQ(game->gameUISeq, 3);
-    h->Seconds(1.1);
+    EXPECT_TRUE(game->clearSweep->ActiveSelf()) << "the light sweeps across the picture";
+    EXPECT_TRUE(game->clearParticle->isPlaying() || game->clearParticle->particleCount() > 0);
+    h->Seconds(GameMgr::kClearHoldSeconds - 0.2);
+    EXPECT_FALSE(game->clearSweep->ActiveSelf());
+    EXPECT_NEAR(game->scoreBoard->rect->OffsetMax().x, 0, 0.01) << "the result is still in place";
+    EXPECT_GE(game->nextStageSelector->rect->OffsetMin().x, game->CanvasWidth() - 0.01) << "the next pictures wait";
+    h->Seconds(0.2 + game->moveTime + 0.1);
     EXPECT_TRUE(game->nextStageSelector->ActiveInHierarchy());
     EXPECT_NEAR(game->nextStageSelector->rect->OffsetMin().x, 0, 0.01);
     EXPECT_NEAR(game->scoreBoard->rect->OffsetMax().x, -game->CanvasWidth(), 0.01);
@@ -140,7 +150,7 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     EXPECT_EQ(data->RankTryCount(), 1);
     EXPECT_TRUE(game->myRankItemCtrl->gameObject()->ActiveSelf());
     EXPECT_NEAR(game->myRankItemCtrl->rect()->anchoredPosition.x, 0, 0.01) << "the row slid in";
-    EXPECT_EQ(TextOf(game->myRankItemCtrl->pointText), LocalFormat::Number(score));
+    EXPECT_EQ(TextOf(game->myRankItemCtrl->scoreText), LocalFormat::Number(score));
     EXPECT_EQ(TextOf(game->myRankItemCtrl->rankText), "2") << "behind the rival's 100000";
     EXPECT_TRUE(game->boastBtn->gameObject()->ActiveSelf());
     EXPECT_TRUE(game->againBtn->gameObject()->ActiveSelf());
@@ -153,6 +163,26 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     ASSERT_TRUE(h->TapObject("againBtn"));
     EXPECT_EQ(game->gameUISeq, 4);
     EXPECT_FALSE(game->ConfirmPopup()->gameObject()->ActiveSelf());
+}
+
+TEST_F(RankFlowTest, TheResultRowIsTheRankListsRowWithItsPlaceholdersAndGradeF) {
+    Build({1080, 1920}, [](DataMgr& d) { d.currentGameMode = GameMode::Rank; });
+    PlatformMgr::instance->myRankInfo.reset();
+    game->SetGameUI(5);
+    RankItemCtrl* row = game->myRankItemCtrl;
+    for (engine::Text* t : {row->rankText, row->nickNameText, row->scoreText}) EXPECT_EQ(TextOf(t), "---");
+    ASSERT_NE(row->gradeIcon->sprite, nullptr);
+    EXPECT_EQ(row->gradeIcon->sprite->name, "icon_grade_F_black");
+    // An entry past rank 80 is an F: in this scene its icon is gray and its labels white.
+    PlatformMgr::instance->myRankInfo = RankInfo(95, "Ann", 1500);
+    game->SetGameUI(5);
+    EXPECT_EQ(TextOf(row->rankText), "95");
+    EXPECT_EQ(TextOf(row->scoreText), "1,500");
+    EXPECT_EQ(row->gradeIcon->sprite->name, "icon_grade_F_gray");
+    EXPECT_EQ(row->scoreText->color, uifactory::ToColor(ui::Theme::kWhiteText));
+    // White labels read on the row: its face is dark under them.
+    const engine::Color face = row->frame->color;
+    EXPECT_LT(0.299f * face.r + 0.587f * face.g + 0.114f * face.b, 0.4f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
 #include "screens/HelpCtrl.h"
 #include "services/MoreGameCtrl.h"
@@ -86,7 +87,9 @@ protected:
         if (auto* b = o->GetComponent<engine::Button>(); b && b->enabled()) return Kind::Button;
         if (auto* t = o->GetComponent<engine::Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0.05f)
             return Kind::Label;
-        if (o->GetComponent<engine::RectMask2D>()) return Kind::View;
+        if (o->GetComponent<engine::RectMask2D>() &&
+            (o->GetComponent<engine::ScrollRect>() || (o->Parent() && o->Parent()->GetComponent<engine::ScrollRect>())))
+            return Kind::View;
         // A small picture placed on its own (not stretched over its parent) that takes no hits: an icon or badge.
         if (auto* i = o->GetComponent<engine::Image>(); i && i->enabled() && i->sprite && !i->raycastTarget &&
                                                        i->color.a > 0.05f && o->rect &&
@@ -237,7 +240,9 @@ TEST_P(LayoutTest, EverySceneAndPopupFitsAndNothingCoversItsNeighbour) {
     Solve();
     ASSERT_TRUE(BlockMgr::instance->isClear);
     ASSERT_TRUE(h->RunUntil([game] { return game->gameUISeq == 3; }, 900));
-    h->Seconds(1.5);
+    h->Seconds(0.5);
+    Check("cleared moment", {game->nextStageSelector});
+    h->Seconds(GameMgr::kClearHoldSeconds + game->moveTime);
     Check("score screen", {game->scoreBoard});
     TapOn(game->sharePictureBtn);
     h->Seconds(1.5);

@@ -3,6 +3,8 @@
 #include "main_fixture.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
@@ -12,7 +14,12 @@
 #include "services/RankGridAdapter.h"
 #include "services/RankListCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
+#include "engine/render/Sprite.h"
+#include "services/SharePictureCtrl.h"
+#include "ui/LanguagePopupCtrl.h"
 #include "ui/SettingCtrl.h"
+#include "ui/SettingPopupCtrl.h"
+#include "ui/SettingToggleCtrl.h"
 
 namespace {
 
@@ -308,6 +315,59 @@ TEST_F(MainEdgeTest, ANoticesOneButtonWearsTheConfirmLookSoItsLabelReads) {
     ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
     EXPECT_EQ(face(q->cancelBtn)->sprite, cancelSprite);
     EXPECT_NE(q->cancelText->color, q->confirmText->color);
+}
+
+TEST_F(MainEdgeTest, TheSnowFallsBehindTheBoardAndOverThePagesAgainAfterwards) {
+    StartToMain();
+    auto* snow = DataMgr::instance->Snow()->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(snow, nullptr);
+    const int overPages = snow->sortingOrder;
+    main->StartStage(3, nullptr);
+    ASSERT_TRUE(h->RunUntil([] { return engine::Scenes::ActiveName() == gamescene::kName && GameMgr::instance; }, 60));
+    h->Seconds(0.5);
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    ASSERT_TRUE(h->RunUntil([] { return TouchMgr::instance && TouchMgr::instance->IsTouchAllow(); }, 900));
+    BlockMgr* board = BlockMgr::instance;
+    EXPECT_LT(snow->sortingOrder, board->previewSr->sortingOrder);
+    for (BlockCtrl* b : board->_block) EXPECT_LT(snow->sortingOrder, b->sr->sortingOrder);
+    ASSERT_TRUE(h->TapObject("exitBtn"));
+    h->Seconds(0.6);
+    h->Tap(h->ScreenPointOf(GameMgr::instance->ConfirmPopup()->confirmBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([] { return MainMgr::instance && DataMgr::instance->currentScene == SCENE::Main; }, 120));
+    h->Frames(2);
+    EXPECT_EQ(snow->sortingOrder, overPages);
+}
+
+TEST_F(MainEdgeTest, PopupsCloseWithOneCrossAndTheSettingsRowsMatch) {
+    StartToMain();
+    auto spriteOf = [](engine::Button* b) {
+        auto* img = dynamic_cast<engine::Image*>(b->targetGraphic);
+        if (engine::Object* icon = b->gameObject()->FindChild("Icon")) img = icon->GetComponent<engine::Image>();
+        return img && img->sprite ? img->sprite->name : std::string();
+    };
+    EXPECT_EQ(spriteOf(main->settingCtrl->languagePopupCtrl->closeBtn), "icon_close");
+    // The music row has a switch like its neighbours, following the music setting.
+    SettingCtrl* sc = main->settingCtrl;
+    ASSERT_NE(sc->bgmToggle, nullptr);
+    Show(Menu::Settings);
+    const bool on = DataMgr::instance->IsBgmOn();
+    const engine::Vec2 knobOn = sc->bgmToggle->handleRt->rect->anchoredPosition;
+    h->Tap(h->ScreenPointOf(sc->bgmBtn->gameObject()));
+    h->Seconds(0.5);
+    EXPECT_EQ(DataMgr::instance->IsBgmOn(), !on);
+    EXPECT_NE(sc->bgmToggle->handleRt->rect->anchoredPosition.x, knobOn.x) << "the switch moved";
+    // The cleared page has its header, as the pictures page has.
+    Show(Menu::Complete);
+    engine::Object* header = main->_menuContent[1]->FindChild("completeText");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetComponent<engine::Text>()->text, Common::GetLocalText("tab_complete"));
+    // In the game scene the settings popup and the share screen close with the same cross.
+    main->StartStage(3, nullptr);
+    ASSERT_TRUE(h->RunUntil([] { return engine::Scenes::ActiveName() == gamescene::kName && GameMgr::instance; }, 60));
+    h->Frames(3);
+    GameMgr* game = GameMgr::instance;
+    EXPECT_EQ(spriteOf(dynamic_cast<SettingPopupCtrl*>(game->settingPopupCtrl)->closeBtn), "icon_close");
+    EXPECT_EQ(spriteOf(game->sharePictureCtrl->closeBtn), "icon_close");
 }
 
 }  // namespace

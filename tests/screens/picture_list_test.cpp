@@ -12,6 +12,7 @@
 #include "screens/PictureListCtrl.h"
 #include "screens/PictureListEnv.h"
 #include "screens/UiFactory.h"
+#include "services/MoreGameInfo.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace {
@@ -102,6 +103,34 @@ TEST_F(MainListTest, RowsOfThreeWithRewardPicturesAndNothingCleared) {
     EXPECT_EQ(picture->_model[3]._isAd, (std::vector<bool>{false, false, false}));  // 10, 11, 12
     EXPECT_TRUE(complete->_model.empty());
     EXPECT_TRUE(noComplete->ActiveSelf());
+}
+
+TEST_F(MainListTest, OtherGamesStayListedWhenTheUnclearedPicturesFillTheirLastRow) {
+    auto games = std::make_shared<std::vector<std::shared_ptr<const MoreGameInfo>>>();
+    for (int i = 0; i < 4; ++i) games->push_back(std::make_shared<MoreGameInfo>());
+    // 498 pictures left (a multiple of three), picture 500 among them; then 497 and 496 (not one).
+    for (int cleared : {2, 1, 0}) {
+        BuildLists([cleared](DataMgr& d) {
+            for (int n = 1; n <= cleared; ++n) d.AddClearStage(n, 8, 9);
+        });
+        PictureListEnv::For(SCENE::Main).moreGames = [games] { return *games; };
+        picture->gameObject()->SetActive(false);
+        picture->gameObject()->SetActive(true);
+        h->Frames(3);
+        const int left = 500 - cleared;
+        const size_t pictureRows = static_cast<size_t>((left + 2) / 3);
+        size_t shownGames = 0, games0 = 0;
+        for (const PictureGridItemModel& m : picture->_model) {
+            ASSERT_LE(m._info.size() + m._moreGameInfo.size(), 3u) << "a row shows three cells";
+            shownGames += m._moreGameInfo.size();
+        }
+        EXPECT_EQ(shownGames, 4u) << left << " pictures left";
+        // The games fill the last picture row's free cells, then rows of their own.
+        const size_t free = static_cast<size_t>((3 - left % 3) % 3);
+        games0 = picture->_model[pictureRows - 1]._moreGameInfo.size();
+        EXPECT_EQ(games0, free) << left << " pictures left";
+        EXPECT_EQ(picture->_model.size(), pictureRows + (4 - free + 2) / 3) << left << " pictures left";
+    }
 }
 
 TEST_F(MainListTest, ClearingPictureTwoMovesItToTheClearedList) {
