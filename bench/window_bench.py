@@ -211,9 +211,11 @@ class Bench:
 
     def start_xvfb(self):
         r, w = os.pipe()
+        nice = self.args.nice
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=(lambda: os.nice(nice)) if nice else None)
         os.close(w)
         ready, _, _ = select.select([r], [], [], 10)
         if not ready:
@@ -235,7 +237,9 @@ class Bench:
         self.x.last_window = None
         log = open(os.path.join(self.scratch, log_name), "w")
         t0 = time.monotonic_ns()
-        p = subprocess.Popen(cmd, env=self.env(), stdout=log, stderr=subprocess.STDOUT)
+        nice = self.args.nice
+        p = subprocess.Popen(cmd, env=self.env(), stdout=log, stderr=subprocess.STDOUT,
+                             preexec_fn=(lambda: os.nice(nice)) if nice else None)
         self.procs.append(p)
         return p, t0
 
@@ -458,6 +462,9 @@ def main():
     ap.add_argument("--quick", action="store_true", help="5 s idle and 4 s motion phases instead of 20 and 10")
     ap.add_argument("--keep", action="store_true", help="keep the scratch folder (logs, frame logs)")
     ap.add_argument("--json", help="also write the raw figures here")
+    ap.add_argument("--nice", type=int, default=0,
+                    help="niceness for the X server and the programs measured (e.g. -10 as root on a busy build "
+                         "machine, so frame timings are the program's own rather than the machine's load)")
     ap.add_argument("--no-frame-log", action="store_true",
                     help="for a build older than --frame-log: no first-frame or frame-interval figures")
     ap.add_argument("game_args", nargs="*", help="after --: more arguments for the game (e.g. --renderer accelerated)")

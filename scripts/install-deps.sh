@@ -12,6 +12,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xauth sox libsox-fmt-all
   mono-mcs mono-runtime libmono-system-numerics4.0-cil
+  # bench/window_bench.py: fake input through the X server, and the GTK puzzle game it is measured beside
+  libxtst6 sgt-puzzles
 )
 
 missing=()
