@@ -10,10 +10,17 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CC_FLAGS)
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps build run test test-asan fuzz bench clean
+.PHONY: deps test-deps build run test test-asan fuzz bench install package clean server-run
 
+# Where `make install` puts the game (bin/, share/brindle/, the menu entry, icons, manual page).
+PREFIX ?= /usr/local
+
+# What building and playing need; test-deps adds what only the tests and checks use.
 deps:
 	@bash scripts/install-deps.sh
+
+test-deps:
+	@bash scripts/install-deps.sh --test
 
 build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -22,17 +29,28 @@ build: deps
 run: build
 	./$(BUILD)/brindle $(ARGS)
 
-test: build
+test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: deps
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# brindle_<version>_amd64.deb in the build folder.
+package: test-deps build
+	cd $(BUILD) && cpack -G DEB
+
+test-asan: test-deps
 	@JOBS=$(JOBS) bash scripts/test-asan.sh $(ASAN_BUILD)
 
-fuzz: deps
+fuzz: test-deps
 	@JOBS=$(JOBS) bash scripts/run-fuzz.sh $(FUZZ_SECONDS) $(ASAN_BUILD)
 
-bench: build
+bench: test-deps build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# The online service on 127.0.0.1:$${BRINDLE_SERVER_PORT:-8787} with a scratch PostgreSQL and Redis under $(BUILD)/.
+server-run: test-deps build
+	@bash scripts/server-run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -21,7 +21,7 @@
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
 #include "puzzle/BoardPicture.h"
-#include "puzzle/BoardLogic.h"
+#include "puzzle/BoardLayout.h"
 #include "puzzle/TouchMgr.h"
 #include "screens/GameSceneBuilder.h"
 #include "ui/PopupMgr.h"

@@ -2,6 +2,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/AutoPlayerSolver.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/UiLayout.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
+#include "puzzle/BoardCursorCtrl.h"
 #include "puzzle/TouchMgr.h"
 #include "screens/CompleteListCtrl.h"
 #include "screens/GameMgr.h"
@@ -80,21 +82,6 @@ engine::Vec2 CellScreen(const BlockMgr* b, int cell) {
     const engine::Vec3 world = b->slotParent->transform.TransformPoint(local);
     const engine::Camera* cam = b->mainCam ? b->mainCam : engine::Camera::main;
     return cam->WorldToScreenPoint(world);
-}
-
-// Do the groups on the screen match the links the cells make? A rank board shows none before its first drop.
-bool GroupsShown(const BlockMgr* b, const board::Grid& g) {
-    for (int p = 0; p < g.Count(); ++p) {
-        const std::vector<int> mine = autoplay::GroupOfPiece(g, p);
-        const BlockCtrl* rep = b->_block[static_cast<size_t>(p)]->linkParentBlock;
-        size_t shown = 0;
-        for (const BlockCtrl* q : b->_block)
-            if (q->linkParentBlock == rep) ++shown;
-        if (shown != mine.size()) return false;
-        for (int q : mine)
-            if (b->_block[static_cast<size_t>(q)]->linkParentBlock != rep) return false;
-    }
-    return true;
 }
 
 // The cells of the pieces as the screen shows them: piece 0's cell first.
@@ -188,7 +175,11 @@ engine::Routine AutoPlayer::RunStep(const autoplay::TourStep& step) {
         case StepKind::Title: co_await WaitForMain(120); break;
         case StepKind::New: co_await StartNew(step.number, step.picture); break;
         case StepKind::Next: co_await StartNext(step.number); break;
-        case StepKind::Solve: co_await SolveBoard(1 << 20, false); break;
+        case StepKind::Solve:
+            byKeys_ = step.text == "keys";
+            co_await SolveBoard(1 << 20, false);
+            byKeys_ = false;
+            break;
         case StepKind::Moves: co_await SolveBoard(step.number, false); break;
         case StepKind::Leave: co_await Leave(); break;
         case StepKind::Resume: co_await Resume(); break;
@@ -207,6 +198,7 @@ engine::Routine AutoPlayer::RunStep(const autoplay::TourStep& step) {
         case StepKind::Help: co_await Help(); break;
         case StepKind::Exit: co_await Exit(); break;
         case StepKind::Back: co_await BackKey(); break;
+        case StepKind::Key: co_await PressKey(step.text, step.number); break;
         case StepKind::Wait: co_await Seconds(step.number / 10.0); break;
         case StepKind::Shot: co_await Shot(step.text); break;
     }
@@ -251,6 +243,52 @@ engine::Routine AutoPlayer::DragFinger(engine::Vec2 from, engine::Vec2 to, int n
 engine::Routine AutoPlayer::BackKey() {
     engine::Input::BackKey();
     co_await engine::NextFrame();
+    co_await engine::NextFrame();
+}
+
+engine::Routine AutoPlayer::PressKey(std::string name, int times) {
+    using engine::NavKey;
+    const struct { const char* name; NavKey key; } keys[] = {
+        {"up", NavKey::Up},      {"down", NavKey::Down}, {"left", NavKey::Left},       {"right", NavKey::Right},
+        {"tab", NavKey::Next},   {"shift-tab", NavKey::Previous}, {"enter", NavKey::Submit}, {"space", NavKey::Submit}};
+    for (int i = 0; i < times; ++i) {
+        if (name == "escape") {
+            engine::Input::BackKey();
+        } else {
+            for (const auto& k : keys)
+                if (name == k.name) engine::Input::Nav(k.key);
+        }
+        co_await engine::NextFrame();
+    }
+    co_await engine::NextFrame();
+}
+
+engine::Routine AutoPlayer::KeyDrag(int fromCell, int toCell) {
+    BoardCursorCtrl* cursor = BoardCursorCtrl::instance;
+    BlockMgr* b = BlockMgr::instance;
+    if (!cursor || !b) {
+        Fail("no keyboard cursor on the board");
+        co_return;
+    }
+    // The first arrow on a board only shows the cursor.
+    if (!cursor->shown) AWAIT(PressKey("up", 1));
+    const int n = b->divCount;
+    for (const int target : {fromCell, toCell}) {
+        // Steer by what the screen shows: the cursor's cell against the target's, one arrow a frame.
+        for (int guard = 0; guard < 4 * n; ++guard) {
+            const int at = cursor->cursorY * n + cursor->cursorX;
+            if (at == target) break;
+            const engine::Vec2 here = CellScreen(b, at), there = CellScreen(b, target);
+            const float dx = there.x - here.x, dy = there.y - here.y;
+            const char* key = std::abs(dx) > std::abs(dy) ? (dx > 0 ? "right" : "left") : (dy > 0 ? "up" : "down");
+            AWAIT(PressKey(key, 1));
+        }
+        if (cursor->cursorY * n + cursor->cursorX != target) {
+            Fail("the cursor does not reach cell " + std::to_string(target));
+            co_return;
+        }
+        AWAIT(PressKey("enter", 1));
+    }
     co_await engine::NextFrame();
 }
 
@@ -372,22 +410,14 @@ engine::Routine AutoPlayer::OneDrag(bool& made) {
     made = false;
     BlockMgr* b = BlockMgr::instance;
     TouchMgr* t = TouchMgr::instance;
-    const board::Grid g = b->CurrentGrid();
-    std::optional<autoplay::Drag> d;
-    if (!GroupsShown(b, g)) {
-        // The board shows no links yet (a fresh rank board): a lone piece to its home cell, which any piece
-        // not yet fixed may cover.
-        for (int p = 0; p < g.Count() && !d; ++p)
-            if (g.cellOf[static_cast<size_t>(p)] != p && !b->_block[static_cast<size_t>(p)]->isFixed) {
-                const int c = g.cellOf[static_cast<size_t>(p)];
-                d = autoplay::Drag{p, p % g.n - g.CellX(c), p / g.n - g.CellY(c)};
-            }
-    } else {
-        d = autoplay::ChooseDrag(g, boardDrags_);
-    }
+    // The board as it stands, a fresh rank board with no links and no fixed piece included.
+    const board::BoardState state = b->State();
+    const board::Grid& g = state.grid;
+    const std::optional<autoplay::Drag> d = autoplay::ChooseDrag(state, boardDrags_);
     if (!d) co_return;
     const int before = b->MoveCount();
-    AWAIT(DragFinger(CellScreen(b, d->FromCell(g)), CellScreen(b, d->ToCell(g)), 6));
+    if (byKeys_) AWAIT(KeyDrag(d->FromCell(g), d->ToCell(g)));
+    else AWAIT(DragFinger(CellScreen(b, d->FromCell(g)), CellScreen(b, d->ToCell(g)), 6));
     ++drags;
     ++boardDrags_;
     made = b->isClear || b->MoveCount() != before || b->CurrentGrid().cellOf != g.cellOf;

@@ -40,6 +40,10 @@ private:
     engine::Routine TapObject(engine::Object* obj, const char* what);
     engine::Routine DragFinger(engine::Vec2 from, engine::Vec2 to, int steps, int holdFrames = 0);
     engine::Routine BackKey();
+    // A key by its script name ("up", "shift-tab", "enter", ...), pressed `times` times, one a frame.
+    engine::Routine PressKey(std::string name, int times);
+    // A drag made with the board's cursor: to the piece, Enter, to the target cell, Enter.
+    engine::Routine KeyDrag(int fromCell, int toCell);
     engine::Routine WaitUntil(std::function<bool()> condition, double seconds, std::string what);
     engine::Routine Seconds(double t);
     engine::Routine Shot(const std::string& path);
@@ -62,6 +66,7 @@ private:
 
     void Fail(const std::string& why);
     bool failed_ = false;
+    bool byKeys_ = false;  // the board is played with the keyboard's cursor, not the finger
     int boardDrags_ = 0;
     std::string stepName_;
 };

@@ -9,7 +9,7 @@ namespace {
 struct Command {
     const char* name;
     StepKind kind;
-    enum Arg { None, Size, Count, Seconds, Page, Word, File } arg;
+    enum Arg { None, Size, Count, Seconds, Page, Word, File, Key } arg;
 };
 
 constexpr Command kCommands[] = {
@@ -21,8 +21,10 @@ constexpr Command kCommands[] = {
     {"cloud-save", StepKind::CloudSave, Command::None}, {"cloud-load", StepKind::CloudLoad, Command::None},
     {"help", StepKind::Help, Command::None},         {"exit", StepKind::Exit, Command::None},
     {"back", StepKind::Back, Command::None},         {"wait", StepKind::Wait, Command::Seconds},
-    {"shot", StepKind::Shot, Command::File},
+    {"shot", StepKind::Shot, Command::File},         {"key", StepKind::Key, Command::Key},
 };
+
+constexpr const char* kKeys[] = {"up", "down", "left", "right", "tab", "shift-tab", "enter", "space", "escape"};
 
 constexpr const char* kPages[] = {"ing", "complete", "rank", "settings"};
 
@@ -117,10 +119,13 @@ std::optional<std::vector<TourStep>> ParseAutoplayScript(const std::string& text
             if (!PlainWord(words[0])) return fail("unknown command");
             return fail("unknown command '" + words[0] + "'");
         }
-        const size_t wanted = cmd->arg == Command::None ? 1 : 2;
-        // "new SIZE PICTURE" names the picture to tap as well.
+        // "solve keys" solves by the keyboard alone.
+        const bool byKeys = cmd->kind == StepKind::Solve && words.size() == 2;
+        const size_t wanted = cmd->arg == Command::None && !byKeys ? 1 : 2;
+        // "new SIZE PICTURE" names the picture to tap as well, "key NAME N" presses the key N times.
         const bool picture = cmd->kind == StepKind::New && words.size() == 3;
-        if (words.size() != wanted && !picture)
+        const bool repeat = cmd->kind == StepKind::Key && words.size() == 3;
+        if (words.size() != wanted && !picture && !repeat)
             return fail(std::string("'") + cmd->name + "' takes " + (wanted == 1 ? "no argument" : "one argument"));
         TourStep step;
         step.kind = cmd->kind;
@@ -129,7 +134,20 @@ std::optional<std::vector<TourStep>> ParseAutoplayScript(const std::string& text
         const std::string arg = wanted == 2 ? words[1] : std::string();
         if (wanted == 2 && !PlainWord(arg)) return fail("the argument has characters a script never needs");
         switch (cmd->arg) {
-            case Command::None: break;
+            case Command::None:
+                if (byKeys && arg != "keys") return fail("'solve' takes no argument or 'keys'");
+                step.text = arg;
+                break;
+            case Command::Key: {
+                bool known = false;
+                for (const char* k : kKeys) known = known || arg == k;
+                if (!known) return fail("the key is one of up, down, left, right, tab, shift-tab, enter, space, escape");
+                step.text = arg;
+                step.number = 1;
+                if (repeat && (!PlainWord(words[2]) || !Number(words[2], 1, 100, step.number)))
+                    return fail("the number of presses is from 1 to 100");
+                break;
+            }
             case Command::Size:
                 if (!Number(arg, 3, 10, step.number)) return fail("the size is a whole number from 3 to 10");
                 if (picture && (!PlainWord(words[2]) || !Number(words[2], 1, 500, step.picture)))

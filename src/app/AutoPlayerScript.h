@@ -12,7 +12,7 @@ enum class StepKind {
     New,       // new SIZE [PIC]   main scene: picture PIC (or the first of the list), at SIZE x SIZE (or the
                //                  largest size open)
     Next,      // next SIZE        score screen: the first picture of the next-picture panel, at SIZE x SIZE
-    Solve,     // solve            play the board on screen to its clear
+    Solve,     // solve [keys]     play the board on screen to its clear (keys: by the keyboard's cursor alone)
     Moves,     // moves N          make N drags on the board on screen
     Leave,     // leave            back to the main scene (through the question when mid-puzzle)
     Resume,    // resume           main scene: the first unfinished puzzle
@@ -24,6 +24,8 @@ enum class StepKind {
     Help,      // help             main scene: open the help, turn two pages, close it
     Exit,      // exit             main scene: the back key, then yes to the exit question
     Back,      // back             the back key once
+    Key,       // key NAME [N]     press a key N times (1 to 100): up, down, left, right, tab, shift-tab, enter,
+               //                  space, escape
     Wait,      // wait SECONDS     let the game run
     Shot,      // shot FILE        a screenshot of the screen as it is
 };
@@ -32,7 +34,7 @@ struct TourStep {
     StepKind kind = StepKind::Wait;
     int number = 0;       // size, drags, or tenths of a second for wait
     int picture = 0;      // new: the picture to tap, 0 for the first of the list
-    std::string text;     // page, language or file
+    std::string text;     // page, language, file, key name, or "keys" for solve
     int line = 0;         // where it came from (for messages)
     std::string source;   // the line as written, trimmed
 };

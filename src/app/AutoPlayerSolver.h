@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/BoardLogic.h"
+#include "rules/BoardState.h"
 
 namespace autoplay {
 
@@ -20,32 +20,36 @@ struct Drag {
 
 // What the solver sees of one board.
 struct BoardView {
-    int groups = 0;        // groups of linked pieces, the pieces at home counting as one
+    int groups = 0;        // groups of linked pieces, the fixed pieces counting as one
     int links = 0;         // pairs of true neighbours lying side by side
     int fixed = 0;         // pieces in their home cell
     bool solved = false;
 };
+BoardView Look(const board::BoardState& state);
 BoardView Look(const board::Grid& grid);
+
+// A grid as the board leaves it after a drop: links checked, every piece at home fixed.
+board::BoardState Settled(const board::Grid& grid);
 
 // The group (home indices, ascending) the piece belongs to on this grid.
 std::vector<int> GroupOfPiece(const board::Grid& grid, int piece);
 
-// Whether the drag keeps its group on the board and covers no fixed piece of another group (the board would
-// refuse it otherwise).
+// Whether the board takes the drag: the piece may be picked up and its group moves (see board::Drop).
+bool IsAllowed(const board::BoardState& state, const Drag& drag);
 bool IsAllowed(const board::Grid& grid, const Drag& drag);
 
-// The board after the drag, by the board's own move rule.
+// The board after the drag, by the board's own drop and link check.
+board::BoardState After(const board::BoardState& state, const Drag& drag);
 board::Grid After(const board::Grid& grid, const Drag& drag);
 
 // The next drag, or none when the board is solved. `movesSoFar` lets the solver fall back to drags that
 // only take groups home once it has spent its budget of exploring moves, so every board ends within
-// 3 x (piece count) drags. Every drag returned is allowed and changes the board.
+// 3 x (piece count) drags. Every drag returned is allowed and changes the board. The state is the board's
+// own (a fresh rank board has no links and no fixed piece yet); a grid is taken as settled.
+std::optional<Drag> ChooseDrag(const board::BoardState& state, int movesSoFar = 0);
 std::optional<Drag> ChooseDrag(const board::Grid& grid, int movesSoFar = 0);
 
 // Plays a board to its end with ChooseDrag; the drags made, or -1 when it ran over the bound (a bug).
 int SolveCount(board::Grid grid);
-
-// A dealt board as the game deals it: seed drives a small generator of its own.
-board::Grid DealtGrid(int divCount, uint64_t seed);
 
 }  // namespace autoplay

@@ -1,6 +1,8 @@
 // Option table and parser. To add an option, add a row to the table and a field to LaunchOptions.
 #include "CommandLine.h"
 
+#include "services/ServiceSettings.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -8,6 +10,7 @@
 #include "data/LanguageInfo.h"
 #include "data/SystemLanguage.h"
 #include "engine/platform/WindowRenderer.h"
+#include "services/ServiceSettings.h"
 
 namespace app {
 namespace {
@@ -86,6 +89,10 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--exit-on-load-complete", nullptr,
          "Print how long start-up took (first frame, data loaded) on stderr and quit once the data has loaded.",
          [](const std::string&, LaunchOptions& o) { o.exitOnLoadComplete = true; return std::string(); }},
+        {"--show-due-reminders", nullptr,
+         "Show the reminders whose time has come on the desktop and quit, with no window (the desktop's timer starts "
+         "the game this way while it is closed).",
+         [](const std::string&, LaunchOptions& o) { o.showDueReminders = true; return std::string(); }},
         {"--frames", "N", "Quit after N frames (1 or more).",
          [](const std::string& v, LaunchOptions& o) {
              int64_t n = 0;
@@ -131,6 +138,12 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--data-test", nullptr,
          "Read the localisation data file from the data folder instead of the installed assets.",
          [](const std::string&, LaunchOptions& o) { o.dataTest = true; return std::string(); }},
+        {"--server", "URL", "Play online for this run: every service uses the game server at URL (http://127.0.0.1:8787).",
+         [](const std::string& v, LaunchOptions& o) {
+             std::string why = ServiceSettings::CheckServerUrl(v);
+             if (why.empty()) o.serverUrl = v;
+             return why;
+         }},
         {"--lang", "NAME", "Play in a language, by name (Korean) or code (kor); kept as the chosen language.",
          [](const std::string& v, LaunchOptions& o) {
              if (const LanguageInfo* info = FindLanguageByCode(v)) {
@@ -152,14 +165,16 @@ const std::vector<OptionSpec>& CommandLine::Options() {
          },
          true},
         {"--export-picture", "N",
-         "Write picture N (1 to 500) as a PNG and quit: --export-picture N --size S FILE (S defaults to 1024).",
+         "Write picture N (1 to 500) as a PNG (a JPEG when FILE ends in .jpg) and quit: "
+         "--export-picture N --size S FILE (S defaults to 1024).",
          [](const std::string& v, LaunchOptions& o) {
              int64_t n = 0;
              if (!ParseInt(v, 1, 500, n)) return std::string("expects a picture number from 1 to 500");
              o.exportPicture = static_cast<int>(n);
              return std::string();
          }},
-        {"--export-sheet", "FILE", "Write a contact sheet of all 500 pictures as a PNG and quit.",
+        {"--export-sheet", "FILE",
+         "Write a contact sheet of all 500 pictures as a PNG (a JPEG when FILE ends in .jpg) and quit.",
          [](const std::string& v, LaunchOptions& o) {
              o.exportSheet = v;
              return v.empty() ? std::string("expects a file name") : std::string();

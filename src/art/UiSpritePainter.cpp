@@ -114,6 +114,38 @@ std::vector<std::string> RequiredUiSpriteNames() {
   return names;
 }
 
+Image PaintAppIcon(int size) {
+  size = std::max(1, size);
+  // Below 32 px the shine and the outline would blur into the piece, so small icons keep the plain shapes.
+  const bool detailed = size >= 32;
+  return Paint(size / 160.0, 160, 160, [detailed](cairo_t* cr) {
+    RoundedRect(cr, 6, 6, 148, 148, 30);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 6, 0, 154);
+    cairo_pattern_add_color_stop_rgba(p, 0, T::kPrimaryLight.R(), T::kPrimaryLight.G(), T::kPrimaryLight.B(), 1);
+    cairo_pattern_add_color_stop_rgba(p, 1, T::kPrimaryDark.R(), T::kPrimaryDark.G(), T::kPrimaryDark.B(), 1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    // Centred by its outline with the knobs (x 0.2 to 0.943, y 0.057 to 0.8 of the box), not by its square.
+    constexpr double k = 0.8;
+    cairo_save(cr);
+    cairo_translate(cr, 80 - 160 * k * (0.2 + 0.943) / 2, 80 - 160 * k * (0.057 + 0.8) / 2);
+    cairo_scale(cr, k, k);
+    PuzzlePiece(cr, 160);
+    if (detailed) {
+      MetalFill(cr, kGoldM, 20, 140);
+      cairo_new_path(cr);
+      cairo_move_to(cr, 44, 52);
+      cairo_line_to(cr, 70, 44);
+      Stroke(cr, kWhite.WithAlpha(170), T::kStroke);
+    } else {
+      SetTheme(cr, T::kGold);
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
+  });
+}
+
 UiSpriteMap PaintUiSprites(double scale) {
   UiSpriteMap m;
   const double I = T::kIconSize;  // 96

@@ -43,6 +43,10 @@ using UiSpriteMap = std::map<std::string, UiSprite>;
 // Every sprite above, painted at `scale` times its reference-canvas size (1.0 for a 1080-wide screen).
 UiSpriteMap PaintUiSprites(double scale = 1.0);
 
+// The program's icon for the desktop's menus and task bar: a gold piece on a teal tile, size x size pixels.
+// Painted with the sprites' own shapes, so the launcher and the game look like one thing at every size.
+Image PaintAppIcon(int size);
+
 // The names the screens ask for by name, for checks that none is missing.
 std::vector<std::string> RequiredUiSpriteNames();
 

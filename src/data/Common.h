@@ -47,11 +47,12 @@ struct Common {
     // "mm:ss" with at least two digits each: 75.9 gives "01:15", 6000 gives "100:00".
     static std::string GetRemainTimeString(double time);
     // A "," before every third character from the right, never before the first: "1234567" → "1,234,567".
+    // Screens show numbers in the player's language through LocalFormat::Number instead.
     static std::string GetCommaString(const std::string& text);
     // Grade text of a leaderboard rank: "A_plus", "A", "B_plus", "B", "C", "D" or "F".
     static std::string GetRankGrade(int rank);
-    // A date-time in the current language: Korean as "year-month-day, hour:minute" without leading zeros,
-    // every other language in that language's standard short form. Nothing gives "".
+    // A date-time in the current language as it reads inside a sentence (ICU's medium date with a 24-hour time:
+    // "Mar 9, 2021, 16:08", "2021년 3월 9일 16:08"). Nothing gives "".
     static std::string GetTimeString(const std::optional<nrbf::DateTime>& time);
     static std::string GetTimeString(const std::optional<nrbf::DateTime>& time, SystemLanguage language);
     // Where the current language comes from (the data manager sets it); English until set.

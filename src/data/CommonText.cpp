@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "data/LanguageInfo.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextLayout.h"
 
 namespace {
 
@@ -33,97 +35,16 @@ std::string TwoDigits(long long v) {
 // Start of a UTF-8 character (not a continuation byte).
 bool IsLead(unsigned char c) { return (c & 0xC0) != 0x80; }
 
-// Civil date and time of the wall-clock ticks (100 ns since 0001-01-01, proleptic Gregorian).
-struct Civil {
-    long long year, month, day, hour, minute, second, millisecond;
-};
-Civil ToCivil(int64_t ticks) {
-    const int64_t kTicksPerDay = 864'000'000'000LL;
-    int64_t days = ticks / kTicksPerDay;
-    int64_t rest = ticks % kTicksPerDay;
-    // Days since 0001-01-01 to days since 1970-01-01, then the usual civil-from-days conversion.
-    int64_t z = days - 719'162 + 719'468;
-    int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;
-    int64_t doe = z - era * 146'097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36'524 - doe / 146'096) / 365;
-    int64_t y = yoe + era * 400;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    Civil c{};
-    c.year = y + (m <= 2 ? 1 : 0);
-    c.month = m;
-    c.day = d;
-    int64_t secs = rest / nrbf::DateTime::kTicksPerSecond;
-    c.hour = secs / 3600;
-    c.minute = secs / 60 % 60;
-    c.second = secs % 60;
-    c.millisecond = rest % nrbf::DateTime::kTicksPerSecond / 10'000;
-    return c;
-}
-
-// The locale whose conventions a language's date-times follow.
-const char* LocaleOf(SystemLanguage language) {
-    using L = SystemLanguage;
-    switch (language) {
-        case L::Afrikaans: return "af_ZA";
-        case L::Arabic: return "ar";
-        case L::Basque: return "eu_ES";
-        case L::Belarusian: return "be_BY";
-        case L::Bulgarian: return "bg_BG";
-        case L::Catalan: return "ca_ES";
-        case L::Chinese: return "zh_CN";
-        case L::Czech: return "cs_CZ";
-        case L::Danish: return "da_DK";
-        case L::Dutch: return "nl_NL";
-        case L::English: return "en_US";
-        case L::Estonian: return "et_EE";
-        case L::Faroese: return "fo_FO";
-        case L::Finnish: return "fi_FI";
-        case L::French: return "fr_FR";
-        case L::German: return "de_DE";
-        case L::Greek: return "el_GR";
-        case L::Hebrew: return "he_IL";
-        case L::Hungarian: return "hu_HU";
-        case L::Icelandic: return "is_IS";
-        case L::Indonesian: return "id_ID";
-        case L::Italian: return "it_IT";
-        case L::Japanese: return "ja_JP";
-        case L::Korean: return "ko_KR";
-        case L::Latvian: return "lv_LV";
-        case L::Lithuanian: return "lt_LT";
-        case L::Norwegian: return "nb_NO";
-        case L::Polish: return "pl_PL";
-        case L::Portuguese: return "pt_PT";
-        case L::Romanian: return "ro_RO";
-        case L::Russian: return "ru_RU";
-        case L::SerboCroatian: return "sr_Latn_RS";
-        case L::Slovak: return "sk_SK";
-        case L::Slovenian: return "sl_SI";
-        case L::Spanish: return "es_ES";
-        case L::Swedish: return "sv_SE";
-        case L::Thai: return "th_TH";
-        case L::Turkish: return "tr_TR";
-        case L::Ukrainian: return "uk_UA";
-        case L::Vietnamese: return "vi_VN";
-        case L::ChineseSimplified: return "zh_Hans_CN";
-        case L::ChineseTraditional: return "zh_Hant_TW";
-        case L::Mal: return "ms_MY";
-        case L::Pil: return "fil_PH";
-        case L::Cra: return "hr_HR";
-        case L::Hin: return "hi_IN";
-    }
-    return "en_US";
-}
-
-// The locale's short date with the time to the second, of the wall-clock fields as they are (no time zone).
+// A date and a 24-hour time as the language writes them inside a sentence: the month by name or number as the
+// locale prefers, hours and minutes without seconds, and no day-period mark whose own full stop would run into
+// the sentence's ("μ.μ..").
 std::string FormatWithIcu(int64_t ticks, SystemLanguage language) {
-    icu::Locale locale(LocaleOf(language));
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort, icu::DateFormat::kMedium, locale));
+    icu::Locale locale(IcuLocaleOf(language));
+    UErrorCode created = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createInstanceForSkeleton("yMMMdHHmm", locale, created));
+    if (U_FAILURE(created)) format.reset();
     if (!format) {
-        engine::Log::Error(std::string("DateFormat Error -> ") + LocaleOf(language));
+        engine::Log::Error(std::string("DateFormat Error -> ") + IcuLocaleOf(language));
         return "";
     }
     // The stored value is already local wall-clock time: format it in a zone without offset or summer time.
@@ -185,16 +106,14 @@ std::string Common::GetTimeString(const std::optional<nrbf::DateTime>& time) {
 
 std::string Common::GetTimeString(const std::optional<nrbf::DateTime>& time, SystemLanguage language) {
     if (!time) return "";
-    const int64_t ticks = time->Ticks();
-    if (language == SystemLanguage::Korean) {
-        const Civil c = ToCivil(ticks);
-        return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) + ", " +
-               std::to_string(c.hour) + ":" + std::to_string(c.minute);
-    }
-    return FormatWithIcu(ticks, language);
+    return FormatWithIcu(time->Ticks(), language);
 }
 
-void Common::SetCurrentLanguageSource(std::function<SystemLanguage()> source) { LanguageSource() = std::move(source); }
+void Common::SetCurrentLanguageSource(std::function<SystemLanguage()> source) {
+    LanguageSource() = std::move(source);
+    // Labels read in the player's language unless they say otherwise: its CJK face and its line rules.
+    engine::TextLayout::SetLanguageSource([] { return std::string(IcuLocaleOf(CurrentLanguage())); });
+}
 
 SystemLanguage Common::CurrentLanguage() {
     auto& source = LanguageSource();

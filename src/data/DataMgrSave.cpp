@@ -1,7 +1,6 @@
 // The data manager's two save files: loading (a damaged file is kept aside and replaced by a fresh one),
 // end-of-frame writes at most once per frame per file, and the flush on going to the background.
 #include <cstdio>
-#include <filesystem>
 
 #include "data/DataMgr.h"
 #include "data/SaveCodec.h"
@@ -39,14 +38,11 @@ void DataMgr::UseKey() {
 }
 
 void DataMgr::KeepAside(const std::string& path, const std::string& why) {
-  std::string target = path + ".bad-" + Stamp(now());
-  std::error_code ec;
-  for (int i = 1; std::filesystem::exists(target, ec) && i < 100; ++i)
-    target = path + ".bad-" + Stamp(now()) + "-" + std::to_string(i);
-  std::filesystem::rename(path, target, ec);
-  if (ec) {
+  std::string error;
+  std::string target = engine::KeepAside(path, Stamp(now()), &error);
+  if (target.empty()) {
     engine::Log::Error("DataLoad Error -> " + path + " cannot be read (" + why + ") and could not be kept aside: " +
-                       ec.message());
+                       error);
   } else {
     engine::Log::Error("DataLoad Error -> " + path + " cannot be read (" + why + "); kept as " + target +
                        ", starting afresh");
@@ -56,8 +52,8 @@ void DataMgr::KeepAside(const std::string& path, const std::string& why) {
 void DataMgr::LoadUserData() {
   UseKey();
   std::string path = UserDataPath();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  // Anything in the file's place (a FIFO or a folder too) is read, refused and kept aside, never waited on.
+  if (engine::PathExists(path)) {
     try {
       UserDataList list = SaveCodec::BinaryDeserialize<UserDataList>(path);
       if (list.Empty()) throw SaveError("the record list is empty");
@@ -79,7 +75,12 @@ void DataMgr::CreateFreshUser() {
 }
 
 void DataMgr::InitUserData() {
+  // A new player starts with no preferences, except the list of bundles on the device: the files stay, and the
+  // version check of this very start has just recorded them (forgetting it would fetch them all again).
+  const bool hadBundles = engine::Prefs::HasKey(kDownloadListKey);
+  const std::string bundles = engine::Prefs::GetString(kDownloadListKey, "");
   engine::Prefs::DeleteAll();
+  if (hadBundles) engine::Prefs::SetString(kDownloadListKey, bundles);
   CreateFreshUser();
 }
 
@@ -118,8 +119,7 @@ bool DataMgr::SaveUserDataFile() {
 void DataMgr::LoadIngData() {
   UseKey();
   std::string path = IngDataPath();
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  if (engine::PathExists(path)) {
     try {
       IngDataList list = SaveCodec::BinaryDeserialize<IngDataList>(path);
       if (list.Empty()) throw SaveError("the list of unfinished puzzles is empty");

@@ -62,3 +62,56 @@ std::string_view LanguageColumn(SystemLanguage language) {
     const LanguageInfo* info = FindLanguage(language);
     return info ? info->column : std::string_view("eng");
 }
+
+const char* IcuLocaleOf(SystemLanguage language) {
+    using L = SystemLanguage;
+    switch (language) {
+        case L::Afrikaans: return "af_ZA";
+        case L::Arabic: return "ar";
+        case L::Basque: return "eu_ES";
+        case L::Belarusian: return "be_BY";
+        case L::Bulgarian: return "bg_BG";
+        case L::Catalan: return "ca_ES";
+        case L::Chinese: return "zh_CN";
+        case L::Czech: return "cs_CZ";
+        case L::Danish: return "da_DK";
+        case L::Dutch: return "nl_NL";
+        case L::English: return "en_US";
+        case L::Estonian: return "et_EE";
+        case L::Faroese: return "fo_FO";
+        case L::Finnish: return "fi_FI";
+        case L::French: return "fr_FR";
+        case L::German: return "de_DE";
+        case L::Greek: return "el_GR";
+        case L::Hebrew: return "he_IL";
+        case L::Hungarian: return "hu_HU";
+        case L::Icelandic: return "is_IS";
+        case L::Indonesian: return "id_ID";
+        case L::Italian: return "it_IT";
+        case L::Japanese: return "ja_JP";
+        case L::Korean: return "ko_KR";
+        case L::Latvian: return "lv_LV";
+        case L::Lithuanian: return "lt_LT";
+        case L::Norwegian: return "nb_NO";
+        case L::Polish: return "pl_PL";
+        case L::Portuguese: return "pt_BR";  // the texts are Brazilian
+        case L::Romanian: return "ro_RO";
+        case L::Russian: return "ru_RU";
+        case L::SerboCroatian: return "sr_Latn_RS";
+        case L::Slovak: return "sk_SK";
+        case L::Slovenian: return "sl_SI";
+        case L::Spanish: return "es_ES";
+        case L::Swedish: return "sv_SE";
+        case L::Thai: return "th_TH";
+        case L::Turkish: return "tr_TR";
+        case L::Ukrainian: return "uk_UA";
+        case L::Vietnamese: return "vi_VN";
+        case L::ChineseSimplified: return "zh_Hans_CN";
+        case L::ChineseTraditional: return "zh_Hant_TW";
+        case L::Mal: return "ms_MY";
+        case L::Pil: return "fil_PH";
+        case L::Cra: return "hr_HR";
+        case L::Hin: return "hi_IN";
+    }
+    return "en_US";
+}

@@ -25,3 +25,7 @@ const LanguageInfo* FindLanguageByCode(std::string_view code);
 
 // The column shown for a language: its own, or "eng" for every language without one.
 std::string_view LanguageColumn(SystemLanguage language);
+
+// The ICU locale whose conventions a language's texts follow: numbers, dates, plural rules, line breaking, the
+// CJK face ("ko_KR", "zh_Hans_CN", "pt_BR").
+const char* IcuLocaleOf(SystemLanguage language);

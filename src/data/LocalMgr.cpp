@@ -18,15 +18,7 @@ void LocalMgr::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-const char* LocalMgr::FaceHint(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::Japanese: return "ja";
-        case SystemLanguage::Korean: return "ko";
-        case SystemLanguage::ChineseSimplified: return "zh-Hans";
-        case SystemLanguage::ChineseTraditional: return "zh-Hant";
-        default: return "";
-    }
-}
+const char* LocalMgr::FaceHint(SystemLanguage language) { return IcuLocaleOf(language); }
 
 bool LocalMgr::GetText(engine::Text* label, const std::string& key) {
     if (!label) return false;
@@ -35,8 +27,9 @@ bool LocalMgr::GetText(engine::Text* label, const std::string& key) {
         label->language = FaceHint(info->language);
         return false;
     }
+    // A table text is in the player's language, which labels follow unless told otherwise.
     label->text = Common::GetLocalText(key);
-    label->language = FaceHint(Common::CurrentLanguage());
+    label->language.clear();
     return true;
 }
 
@@ -89,13 +82,13 @@ void LocalMgr::ResetLocalizedText() {
     std::erase_if(_iconTextCtrl, [](const auto& weak) { return !weak; });
     for (auto& [label, key] : _localizedText) {
         label->text = Common::GetLocalText(key);
-        label->language = FaceHint(Common::CurrentLanguage());
+        label->language.clear();
     }
     for (auto& weak : _iconTextCtrl) {
         IconTextCtrl* ctrl = weak.Get();
         if (ctrl->text) {
             ctrl->text->text = Common::GetLocalText(ctrl->localTextKey);
-            ctrl->text->language = FaceHint(Common::CurrentLanguage());
+            ctrl->text->language.clear();
         }
         ctrl->SetIconAndTextPosition();
     }

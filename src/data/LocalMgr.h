@@ -39,7 +39,7 @@ public:
     void RemoveFromLocalizedText(engine::Text* label);
     bool IsRegistered(const engine::Text* label) const;
 
-    // The font hint for Han characters of a language's column ("" for languages that need none).
+    // The language a label names for a text written in that language (its locale: CJK face and line rules).
     static const char* FaceHint(SystemLanguage language);
 
 private:

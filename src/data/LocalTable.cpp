@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "data/LanguageInfo.h"
+#include "data/LocalFormat.h"
 #include "engine/core/Log.h"
 
 LocalTable& LocalTable::Shared() {
@@ -44,20 +45,6 @@ std::string LocalTable::Text(std::string_view key, SystemLanguage lang) const {
     return text ? *text : row->eng;
 }
 
-std::string LocalTable::LineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '>') {
-            out.push_back('\n');
-            ++i;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 LocalTextInfo LocalTable::RowFromCsv(const CsvRow& row, std::vector<std::string>* missing) {
     LocalTextInfo info;
     for (const auto& [name, field] : LocalTextInfo::kFields) {
@@ -66,7 +53,7 @@ LocalTextInfo LocalTable::RowFromCsv(const CsvRow& row, std::vector<std::string>
             if (missing) missing->emplace_back(name);
             continue;
         }
-        info.*field = LineBreaks(CsvReader::ToText(it->second));
+        info.*field = LocalFormat::LineBreaks(CsvReader::ToText(it->second));
     }
     return info;
 }
@@ -81,6 +68,17 @@ bool LocalTable::RowsFromCsv(const std::vector<CsvRow>& rows, LocalTextList& out
             for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
             const std::string message = "Local table row " + std::to_string(i + 1) + " (key \"" + info.key +
                                         "\") lacks the columns: " + names;
+            engine::Log::Error(message);
+            if (error) *error = message;
+            out.Clear();
+            return false;
+        }
+        // A text ICU cannot read as a message would show its braces to players: the table must not ship.
+        for (const auto& [name, field] : LocalTextInfo::kFields) {
+            std::string why;
+            if (name == "key" || LocalFormat::Check(info.*field, &why)) continue;
+            const std::string message = "Local table row " + std::to_string(i + 1) + " (key \"" + info.key +
+                                        "\") column " + std::string(name) + " is no valid message: " + why;
             engine::Log::Error(message);
             if (error) *error = message;
             out.Clear();

@@ -34,10 +34,9 @@ public:
     // Columns that are absent are named in missing (when given) and left empty.
     static LocalTextInfo RowFromCsv(const CsvRow& row, std::vector<std::string>* missing = nullptr);
 
-    // Every CSV map as a row, in order. A row without one of the 28 columns is an error: it is logged, named in
-    // error (when given), and the result is empty, since a partial table must never ship.
+    // Every CSV map as a row, in order. A row without one of the 28 columns, or with a text that is no valid ICU
+    // message (unbalanced braces, a plural without its "other" form), is an error: it is logged, named in error
+    // (when given), and the result is empty, since a partial table must never ship.
     static bool RowsFromCsv(const std::vector<CsvRow>& rows, LocalTextList& out, std::string* error = nullptr);
 
-    // Replaces every "<>" with "\n".
-    static std::string LineBreaks(std::string_view text);
 };

@@ -1,4 +1,4 @@
-// Base64, the AES layer and the atomic file write of the save format.
+// Base64, the AES layer and the file reads and writes of the save format.
 #include "data/SaveCodec.h"
 
 #include <openssl/evp.h>
@@ -7,16 +7,12 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <memory>
-#include <unistd.h>
 
 #include "data/nrbf/Reader.h"
 #include "data/nrbf/Writer.h"
+#include "engine/platform/Paths.h"
 
 namespace SaveCodec {
 namespace {
@@ -242,51 +238,18 @@ std::vector<uint8_t> DecodeStream(std::string_view text) {
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view content) {
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw SaveError("cannot create " + tmp + ": " + std::strerror(errno));
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw SaveError("cannot write " + tmp + ": " + std::strerror(err));
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw SaveError("cannot flush " + tmp + ": " + std::strerror(err));
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw SaveError("cannot replace " + path + ": " + std::strerror(err));
-  }
+  std::string error;
+  if (!engine::WriteFileAtomic(path, std::string(content), &error)) throw SaveError("cannot write " + path + ": " + error);
 }
 
 std::string ReadFirstLine(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw SaveError("cannot open " + path);
-  std::string line;
-  constexpr size_t kMaxLine = 96u << 20;
-  char buf[65536];
-  while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-    std::string_view chunk(buf, static_cast<size_t>(f.gcount()));
-    size_t nl = chunk.find('\n');
-    line.append(chunk.substr(0, nl));
-    if (nl != std::string_view::npos) break;
-    if (line.size() > kMaxLine) throw SaveError(path + " is too large to be a save file");
-  }
-  if (f.bad()) throw SaveError("cannot read " + path);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  std::string text, error;
+  if (engine::ReadFileCapped(path, text, kMaxSaveFileBytes, &error) != engine::ReadResult::Ok)
+    throw SaveError("cannot read " + error);
+  size_t nl = text.find('\n');
+  if (nl != std::string::npos) text.resize(nl);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
 }
 
 template <class T>

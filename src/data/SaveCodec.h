@@ -45,9 +45,12 @@ std::string Decrypt(std::string_view text);
 std::string EncodeStream(std::span<const uint8_t> stream);
 std::vector<uint8_t> DecodeStream(std::string_view text);
 
-// Creates or replaces path with content through a temporary file, flushed to disk and renamed over it.
+// The largest save file read: far above any record the game writes, far below what would hurt the machine.
+inline constexpr size_t kMaxSaveFileBytes = 32u << 20;
+// Creates or replaces path with content through the engine's atomic write; SaveError when it fails.
 void WriteFileAtomic(const std::string& path, std::string_view content);
-// The file's first line without its line end.
+// The file's first line without its line end; a missing, oversized or irregular file (FIFO, device, folder) is a
+// SaveError, never a wait.
 std::string ReadFirstLine(const std::string& path);
 
 // Object graph mapping, for each stored list type (UserDataList, IngDataList, LocalTextList).

@@ -7,16 +7,18 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "puzzle/BlockMgr.h"
+#include "puzzle/BoardHost.h"
 #include "puzzle/LineCtrl.h"
 #include "puzzle/SlotCtrl.h"
-#include "screens/GameMgr.h"
+#include "rules/Grid.h"
 
 using engine::Color;
 using engine::Vec3;
 
-namespace {
-constexpr int kEast = 0, kWest = 1, kSouth = 2, kNorth = 3;
-}
+using board::kEast;
+using board::kNorth;
+using board::kSouth;
+using board::kWest;
 
 void BlockCtrl::Awake() {
     if (!sr) sr = gameObject()->GetComponent<engine::SpriteRenderer>();
@@ -61,7 +63,7 @@ void BlockCtrl::InitLink() {
     linkParentBlock = this;
 }
 
-void BlockCtrl::CheckLink(const std::array<bool, 4>& links, BlockCtrl* parent) {
+void BlockCtrl::CheckLink(const std::array<bool, 4>& links, BlockCtrl* parent, bool fixNow) {
     BlockMgr* mgr = BlockMgr::instance;
     _isLink = links;
     isLinked = links[0] || links[1] || links[2] || links[3];
@@ -69,7 +71,7 @@ void BlockCtrl::CheckLink(const std::array<bool, 4>& links, BlockCtrl* parent) {
 
     if (isFixed) {
         FadeTo(1, -1);
-    } else if (slot_x == x && slot_y == y) {
+    } else if (fixNow) {
         isFixed = true;
         ShowLinkOrFix();
         if (BlockMgr::IsRankMode() && mgr) mgr->AddRankScoreForFix();
@@ -94,16 +96,6 @@ void BlockCtrl::CheckLink(const std::array<bool, 4>& links, BlockCtrl* parent) {
             line->lineRenderer->sortingOrder = isFixed ? 13 : 12;
         }
     }
-}
-
-void BlockCtrl::SetLinkParentBlock(BlockCtrl* q) {
-    BlockMgr* mgr = BlockMgr::instance;
-    if (!q || !mgr) return;
-    BlockCtrl* r = linkParentBlock;
-    BlockCtrl* qr = q->linkParentBlock;
-    if (qr->y < r->y || (qr->y == r->y && qr->x < r->x))
-        for (BlockCtrl* b : mgr->_block)
-            if (b->linkParentBlock == r) b->linkParentBlock = qr;
 }
 
 bool BlockCtrl::IsChangeChildCount() {
@@ -218,8 +210,7 @@ void BlockCtrl::SetAllLine() {
 
 LineCtrl* BlockCtrl::MakeLine(int side) {
     BlockMgr* mgr = BlockMgr::instance;
-    GameMgr* game = GameMgr::instance;
-    if (!mgr || !game || !sr || !sr->sprite) return nullptr;
+    if (!mgr || !mgr->lineTemplate || !sr || !sr->sprite) return nullptr;
     const engine::Vec2 px = sr->sprite->PixelSize();
     const float w = px.x / 100.0f, h = px.y / 100.0f;
     const Vec3 s = mgr->blockParent ? mgr->blockParent->transform.localScale : Vec3{1, 1, 1};
@@ -230,7 +221,7 @@ LineCtrl* BlockCtrl::MakeLine(int side) {
         case kSouth: start = {-w / 2, -h / 2, 0}; second = {w * s.x, 0, 0}; break;
         default: start = {-w / 2, h / 2, 0}; second = {w * s.x, 0, 0}; break;
     }
-    engine::Object* obj = game->GetObj("blockLine", mgr->lineTemplate, start, sr->gameObject(), true);
+    engine::Object* obj = BoardHost::Current().MakeObject("blockLine", *mgr->lineTemplate, start, sr->gameObject());
     if (!obj) return nullptr;
     obj->name = "blockLine";
     auto* line = obj->GetComponent<LineCtrl>();

@@ -45,10 +45,9 @@ public:
 
     // --- Links ---------------------------------------------------------------------------------
     void InitLink();
-    // Takes the links found for this piece, then settles its fixed state, draw order and border lines.
-    void CheckLink(const std::array<bool, 4>& links, BlockCtrl* parent);
-    // Merges this piece's group into q's when q's representative lies lower (or further left).
-    void SetLinkParentBlock(BlockCtrl* q);
+    // Takes the links found for this piece and whether the link check fixed it now, then settles its draw
+    // order and border lines.
+    void CheckLink(const std::array<bool, 4>& links, BlockCtrl* parent, bool fixNow);
     bool IsChangeChildCount();
     void ShowLinkOrFix();
 

@@ -10,13 +10,16 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "rules/Deal.h"
+#include "rules/RankScoring.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BoardEnv.h"
+#include "puzzle/BoardHost.h"
+#include "puzzle/ObjectTemplate.h"
 #include "puzzle/BoardPicture.h"
 #include "puzzle/LineCtrl.h"
 #include "puzzle/SlotCtrl.h"
 #include "puzzle/SnowParticleCtrl.h"
-#include "screens/GameMgr.h"
 
 using engine::Vec3;
 
@@ -34,7 +37,7 @@ int BlockMgr::MoveCount() const { return moveCount.Get(); }
 
 void BlockMgr::SetMoveCount(int v) {
     moveCount.Set(v);
-    if (GameMgr::instance) GameMgr::instance->RefreshScoreBoard();
+    BoardHost::Current().RefreshScoreBoard();
     if (ingStageInfo) ingStageInfo->moveCount = v;
 }
 
@@ -77,9 +80,13 @@ void BlockMgr::Init(int count) {
     const int texW = texture ? texture->width() : 0;
     const int texH = texture ? texture->height() : 0;
 
-    const float screenW = engine::Camera::screenSize.x;
-    const float screenH = engine::Camera::screenSize.y;
-    const float aspect = GameMgr::instance ? GameMgr::instance->aspectDiffRatio : 0.5625f / (screenW / screenH);
+    // The board is laid out for the play area (the safe area of a screen with a notch) and the camera is moved
+    // so that the area's centre is where the layout puts the screen's.
+    const engine::Vec2 screen = engine::Camera::screenSize;
+    const engine::Rect area = BoardHost::Current().PlayArea();
+    const float screenW = area.width > 0 ? area.width : screen.x;
+    const float screenH = area.height > 0 ? area.height : screen.y;
+    const float aspect = BoardHost::Current().AspectDiffRatio();
     const board::Layout layout = board::ComputeLayout(texW, texH, divCount, screenW, screenH, aspect);
     width = layout.width;
     height = layout.height;
@@ -96,7 +103,13 @@ void BlockMgr::Init(int count) {
         o->transform.localScale = {s, s, 1};
         o->transform.SetPosition(layout.containerPos);
     }
-    if (mainCam) mainCam->orthographicSize = layout.cameraHalfHeight;
+    if (mainCam) {
+        mainCam->orthographicSize = screen.y / 200.0f;
+        engine::Transform& camAt = mainCam->gameObject()->transform;
+        const engine::Vec3 at = camAt.Position();
+        const engine::Vec2 shift = (screen * 0.5f - area.center()) / 100.0f;
+        camAt.SetPosition({area.width > 0 ? shift.x : 0, area.height > 0 ? shift.y : 0, at.z});
+    }
     SnowParticleCtrl::Place(boardenv::Snow(), layout.cameraHalfHeight);
 
     if (!rank) LayGridLines(layout, screenW, screenH);
@@ -117,11 +130,10 @@ void BlockMgr::Init(int count) {
 }
 
 void BlockMgr::LayGridLines(const board::Layout& layout, float screenW, float screenH) {
-    GameMgr* game = GameMgr::instance;
-    if (!game || !lineTemplate) return;
+    if (!lineTemplate) return;
     const engine::Gradient white(engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 1});
     for (const board::GridLine& g : board::ComputeGridLines(layout, screenW, screenH)) {
-        engine::Object* obj = game->GetObj(lineTemplate->name, lineTemplate, g.localPos, lineParent, true);
+        engine::Object* obj = BoardHost::Current().MakeObject(lineTemplate->name, *lineTemplate, g.localPos, lineParent);
         auto* line = obj ? obj->GetComponent<LineCtrl>() : nullptr;
         if (!line) continue;
         line->SetSecondPoint(g.secondPoint);
@@ -152,8 +164,8 @@ bool ResumeRecordFits(const IngStageInfo& ing, int blockCount, int divCount) {
 }  // namespace
 
 void BlockMgr::SetBlocks() {
-    GameMgr* game = GameMgr::instance;
-    if (!game || !slotTemplate || !blockTemplate) {
+    BoardHost& host = BoardHost::Current();
+    if (!slotTemplate || !blockTemplate) {
         engine::Log::Error("SetBlocks Error -> the board has no templates");
         return;
     }
@@ -169,7 +181,7 @@ void BlockMgr::SetBlocks() {
         const int x = i % n, y = i / n;
         const Vec3 pos = board::CellCentre(width, height, x, y);
         const std::string name = "slot_" + std::to_string(i);
-        engine::Object* obj = game->GetObj(name, slotTemplate, pos, slotParent, true);
+        engine::Object* obj = host.MakeObject(name, *slotTemplate, pos, slotParent);
         obj->name = name;
         obj->transform.localScale = {1, 1, 1};
         auto* slot = obj->GetComponent<SlotCtrl>();
@@ -193,7 +205,12 @@ void BlockMgr::SetBlocks() {
         ing = nullptr;
     }
     std::vector<int> assign;
-    if (!ing) assign = board::Deal(blockCount, n, [](int k) { return engine::Random::Range(0, k); }).assign;
+    if (!ing) {
+        // The deal comes from a seed of its own, so a recorded rank game can be dealt again anywhere.
+        dealSeed = engine::Random::Global().Next() & rules::kMaxRankSeed;
+        assign = board::DealFromSeed(blockCount, dealSeed).assign;
+    }
+    links_ = board::Links::Unlinked(blockCount);
 
     for (int i = 0; i < blockCount; ++i) {
         const int x = i % n, y = i / n;
@@ -204,7 +221,7 @@ void BlockMgr::SetBlocks() {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         engine::Rect region{width * fx, static_cast<float>(texH) - height * (fy + 1), width, height};
         auto sprite = engine::Sprite::Create(texture, region, {0.5f, 0.5f}, 100);
-        engine::Object* obj = game->GetObj(name, blockTemplate, target->pos, blockParent, true);
+        engine::Object* obj = host.MakeObject(name, *blockTemplate, target->pos, blockParent);
         obj->name = name;
         obj->transform.localScale = {1, 1, 1};
         auto* piece = obj->GetComponent<BlockCtrl>();
@@ -222,6 +239,7 @@ void BlockMgr::SetBlocks() {
 
     ingStageInfo = nullptr;
     if (!IsRankMode()) SetIngStageInfo(ing == nullptr);
+    else if (isRankGameRunning) RecordRankBoard();
     StartRoutine(FadeOutPreview());
 }
 
@@ -276,20 +294,40 @@ board::Grid BlockMgr::CurrentGrid() const {
     return g;
 }
 
+board::BoardState BlockMgr::State() const {
+    board::BoardState s;
+    s.grid = CurrentGrid();
+    s.links = links_;
+    if (s.links.parent.size() != _block.size()) s.links = board::Links::Unlinked(static_cast<int>(_block.size()));
+    s.fixed.reserve(_block.size());
+    for (const BlockCtrl* b : _block) s.fixed.push_back(b->isFixed ? 1 : 0);
+    return s;
+}
+
 void BlockMgr::CheckLink() {
     if (_block.empty()) return;
-    const board::Grid grid = CurrentGrid();
-    board::ComputeLinks(grid, links_);
+    board::BoardState state = State();
+    const board::LinkCheck check = board::CheckLinks(state);
+    links_ = std::move(state.links);
+    std::vector<uint8_t> fixNow(_block.size(), 0);
+    for (int p : check.newlyFixed) fixNow[static_cast<size_t>(p)] = 1;
     int sum = 0;
     for (size_t i = _block.size(); i-- > 0;) {
-        _block[i]->CheckLink(links_.isLink[i], _block[static_cast<size_t>(links_.parent[i])]);
+        _block[i]->CheckLink(links_.isLink[i], _block[static_cast<size_t>(links_.parent[i])], fixNow[i] != 0);
         sum += _block[i]->isLinked ? 1 : 0;
     }
-    if (ingStageInfo) ingStageInfo->progress = static_cast<float>(sum) / static_cast<float>(_block.size());
-    int inFirst = 0;
-    for (BlockCtrl* b : _block) inFirst += b->linkParentBlock == _block[0];
-    isClear = inFirst == blockCount;
-    if (isClear) StartRoutine(ClearSequence());
+    isClear = check.cleared;
+    // Every piece can touch a true neighbour while the pieces still form two or more groups: such a board is
+    // not solved, and a progress of 1 would drop it from the unfinished list, so it stays at 99 % at most.
+    if (ingStageInfo) {
+        const float share = static_cast<float>(sum) / static_cast<float>(_block.size());
+        ingStageInfo->progress = isClear ? 1.0f : std::min(share, kUnsolvedProgressCap);
+    }
+    if (isClear) {
+        // The bonus counts the seconds up to this drop, on the clock the recorded drops use.
+        if (IsRankMode()) clearTime = rules::WholeSeconds(clearStartClock, rankClock);
+        StartRoutine(ClearSequence());
+    }
 }
 
 void BlockMgr::PlayFixSound() {

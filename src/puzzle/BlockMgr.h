@@ -2,7 +2,7 @@
 // and the fields the reveal, the clear, the hint and the rank game work on.
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +12,10 @@
 #include "data/Types.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "puzzle/BoardLogic.h"
+#include "puzzle/BoardLayout.h"
 #include "puzzle/BoardSound.h"
+#include "rules/BoardState.h"
+#include "rules/RankRun.h"
 
 namespace engine {
 class Camera;
@@ -29,6 +31,8 @@ struct ObjectTemplate;
 class BlockMgr : public engine::Component {
 public:
     static BlockMgr* instance;
+    // The highest progress an unsolved board records: 1 is kept for a cleared one.
+    static constexpr float kUnsolvedProgressCap = 0.99f;
 
     // --- Board model --------------------------------------------------------------------------
     int blockCount = 0;
@@ -47,6 +51,7 @@ public:
     std::shared_ptr<IngStageInfo> ingStageInfo;  // the record this board keeps up to date, or none
     bool isReady = false;
     bool isClear = false;
+    uint64_t dealSeed = 0;  // the seed of the last deal (board::DealFromSeed)
     SInt moveCount;
     BlockShape blockShape = BlockShape::Squre;
 
@@ -78,8 +83,12 @@ public:
     // --- Rank game -------------------------------------------------------------------------------
     std::vector<int> _clearRandomStage;
     int rankGamePuzzleCountIdx = 0;
-    std::array<int, 8> _rankGamePuzzleCount{9, 9, 9, 16, 9, 9, 16, 25};
     float remainRankGameTime = 0;
+    // Seconds into the rank game on its own clock (which stands still while the settings are open).
+    double rankClock = 0;
+    bool isRankGameRunning = false;
+    // The game being played, board by board and drop by drop, for the post of its score.
+    rules::RankRun rankRun;
     SInt rankScore;
     int comboCount = 0;
     int clearTime = 0;
@@ -115,6 +124,8 @@ public:
     engine::Routine PlayBlockSound();
     // The scene-free view of the board: piece i's current cell, and the piece in each cell.
     board::Grid CurrentGrid() const;
+    // The board as the rules see it: the cells, the links of the last link check and the fixed pieces.
+    board::BoardState State() const;
 
     // --- The group being moved --------------------------------------------------------------------
     void SetLinkedBlocks(BlockCtrl* selectedBlock);
@@ -134,9 +145,9 @@ public:
     engine::Routine RankGameTimer();
     void AddRankScoreForFix();
     void AddRankScoreForClear();
-    // Points for solving a rank board clearTime whole seconds after it became touchable.
-    static int ClearBonus(int clearTime);
     void StartClearTimer();
+    // Records a drop of the rank game being played (from and to are cells).
+    void RecordRankDrop(int fromCell, int toCell);
     engine::Routine ClearTimer();
     float RemainRankGameTime() const;
     void SetRemainRankGameTime(float v);
@@ -144,7 +155,9 @@ public:
     void SetRankScore(int v);
 
 private:
-    board::Links links_;  // reused by every CheckLink
+    board::Links links_;  // as of the last CheckLink; none on a board just dealt
+    double clearStartClock = 0;  // the rank clock when this board became touchable
+    void RecordRankBoard();
     std::shared_ptr<engine::Texture> LoadPicture(int num);
     void LayGridLines(const board::Layout& layout, float screenW, float screenH);
     void Deactivate(engine::Component* c);

@@ -3,43 +3,31 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
+#include "puzzle/BoardHost.h"
 #include "puzzle/BoardSound.h"
 #include "puzzle/TouchMgr.h"
-#include "screens/GameMgr.h"
-#include "engine/ui/Text.h"
+#include "rules/RankScoring.h"
 #include "services/PlatformMgr.h"
 
 namespace {
 
-constexpr float kRankGameSeconds = 120;
+constexpr float kRankGameSeconds = static_cast<float>(rules::kRankGameSeconds);
 constexpr float kWarningSeconds = 10;
-// Sixty steps of 1/60 s add up to a hair under 1 in single precision; without this slack a second of the
-// clocks would take 61 frames at 60 frames a second.
-constexpr float kSecondSlack = 1e-4f;
+// Without this slack a second of the clock would take 61 frames at 60 frames a second.
+constexpr float kSecondSlack = static_cast<float>(rules::kSecondSlack);
 
 // Both clocks stand still while the settings popup is open.
-bool SettingsOpen() {
-    GameMgr* game = GameMgr::instance;
-    return game && game->settingPopupCtrl && game->settingPopupCtrl->gameObject()->ActiveInHierarchy();
-}
-
-void SetPanel(engine::Object* panel, bool active) {
-    if (panel) panel->SetActive(active);
-}
-
-std::string FillFirst(std::string format, const std::string& value) {
-    const std::string token = "{0}";
-    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
-        format.replace(at, token.size(), value);
-    return format;
-}
+bool SettingsOpen() { return BoardHost::Current().SettingsOpen(); }
 
 // How many pictures a rank board may show: the stage list's, or the full set before the list is made.
 int PictureCount() {
@@ -51,19 +39,15 @@ int PictureCount() {
 // The end of the posting: the result screen once the player's own rank has been fetched.
 void ShowRankResult() {
     BoardSound::PlaySfx("clear_0");
-    if (GameMgr* game = GameMgr::instance) {
-        game->SetGameUI(5);
-        SetPanel(game->progressPanel, false);
-    }
+    BoardHost::Current().ShowRankResult();
     if (PlatformMgr::instance) PlatformMgr::instance->isNeedRankInfo = true;
 }
 
 }  // namespace
 
 int BlockMgr::GetRankGamePuzzleCount() {
-    if (rankGamePuzzleCountIdx < 0 || rankGamePuzzleCountIdx >= static_cast<int>(_rankGamePuzzleCount.size()))
-        rankGamePuzzleCountIdx = 0;
-    return _rankGamePuzzleCount[static_cast<size_t>(rankGamePuzzleCountIdx++)];
+    if (rankGamePuzzleCountIdx < 0 || rankGamePuzzleCountIdx >= rules::kRankSizeCycle) rankGamePuzzleCountIdx = 0;
+    return rules::RankBoardSize(rankGamePuzzleCountIdx++);
 }
 
 int BlockMgr::GetRandomStageNum() {
@@ -89,51 +73,76 @@ float BlockMgr::RemainRankGameTime() const { return remainRankGameTime; }
 
 void BlockMgr::SetRemainRankGameTime(float v) {
     remainRankGameTime = v;
-    if (GameMgr* game = GameMgr::instance)
-        if (game->remainTimeText) game->remainTimeText->text = Common::GetRemainTimeString(v);
+    BoardHost::Current().ShowRemainTime(Common::GetRemainTimeString(v));
 }
 
 int BlockMgr::RankScore() const { return rankScore.Get(); }
 
 void BlockMgr::SetRankScore(int v) {
     rankScore.Set(v);
-    if (GameMgr* game = GameMgr::instance)
-        if (game->rankScoreText) game->rankScoreText->text = FillFirst(Common::GetLocalText("currentScore"), std::to_string(v));
+    BoardHost::Current().ShowRankScore(LocalFormat::Format(Common::GetLocalText("currentScore"), {v}));
+}
+
+void BlockMgr::RecordRankBoard() {
+    if (rankRun._board.size() >= rules::kMaxRankBoards) return;
+    rules::RankBoard b;
+    b.seed = dealSeed;
+    b.picture = stageNum;
+    b.size = blockCount;
+    b.start = rankClock;  // until the reveal ends
+    rankRun._board.push_back(std::move(b));
+}
+
+void BlockMgr::RecordRankDrop(int fromCell, int toCell) {
+    if (!IsRankMode() || !isRankGameRunning || rankRun._board.empty()) return;
+    size_t drops = 0;
+    for (const rules::RankBoard& b : rankRun._board) drops += b._drop.size();
+    if (drops >= rules::kMaxRankDrops) return;
+    rankRun._board.back()._drop.push_back({rankClock, fromCell, toCell});
 }
 
 engine::Routine BlockMgr::RankGameTimer() {
     SetRemainRankGameTime(kRankGameSeconds);
     SetRankScore(0);
+    // The run starts with the board already dealt; later boards record themselves as they are dealt.
+    rankClock = 0;
+    rankRun = {};
+    isRankGameRunning = true;
+    RecordRankBoard();
     float t = 0;
     for (;;) {
         if (!SettingsOpen()) t += engine::Time::deltaTime();
         if (t + kSecondSlack >= 1) {
             SetRemainRankGameTime(remainRankGameTime - 1);
-            GameMgr* game = GameMgr::instance;
-            if (remainRankGameTime <= kWarningSeconds && game && game->warningPanel && !game->warningPanel->ActiveSelf())
-                game->warningPanel->SetActive(true);
+            if (remainRankGameTime <= kWarningSeconds) BoardHost::Current().ShowTimeWarning();
             if (remainRankGameTime <= 0) break;
             t = 0;  // what went past the second is dropped
         }
+        // Whole seconds counted plus the part of the current one: it rises every frame and never passes 120.
+        rankClock = static_cast<double>(kRankGameSeconds - remainRankGameTime) + static_cast<double>(t);
         co_await engine::NextFrame();
     }
 
     // Time is up.
     SetRemainRankGameTime(0);
+    rankClock = rules::kRankGameSeconds;
     rankGamePuzzleCountIdx = 0;
     // A group still held drops and counts as usual: its fixes and a clear it makes score before the post.
     if (TouchMgr::instance) TouchMgr::instance->EndTouch(0);
+    rankRun.score = RankScore();
+    isRankGameRunning = false;
     for (BlockCtrl* b : _block)
         if (b) b->ChangeSrColor({1, 1, 1, 0.5f}, 1.5f, true);
-    if (DataMgr* data = DataMgr::instance) data->RankTryCount(data->RankTryCount() + 1);
-    if (GameMgr* game = GameMgr::instance) SetPanel(game->progressPanel, true);
+    if (DataMgr* data = DataMgr::instance) data->RankTryCount(engine::SaturatingAdd(data->RankTryCount(), 1));
+    BoardHost::Current().ShowPosting(true);
 
     const int64_t score = RankScore();
     if (PlatformMgr* platform = PlatformMgr::instance) {
+        // The run goes with the score, so a service that replays runs can check it.
         platform->ReportScore(PlatformMgr::L_Competition, score, [] {
             if (PlatformMgr::instance) PlatformMgr::instance->GetMyRank(PlatformMgr::L_Competition, ShowRankResult);
             else ShowRankResult();
-        });
+        }, rules::RankRunToJson(rankRun).dump());
     } else {
         engine::Log::Error("ReportScore Error -> no platform manager; the rank score " + std::to_string(score) +
                            " is not posted");
@@ -142,37 +151,24 @@ engine::Routine BlockMgr::RankGameTimer() {
 }
 
 void BlockMgr::AddRankScoreForFix() {
-    SetRankScore(RankScore() + 3 * comboCount);
+    SetRankScore(RankScore() + rules::FixPoints(comboCount));
     ++comboCount;
     if (TouchMgr::instance) TouchMgr::instance->isFixBlockThisTurn = true;
 }
 
-void BlockMgr::AddRankScoreForClear() { SetRankScore(RankScore() + ClearBonus(clearTime)); }
-
-int BlockMgr::ClearBonus(int clearTime) {
-    if (clearTime <= 10) return 16;
-    if (clearTime <= 20) return 15;
-    if (clearTime <= 30) return 14;
-    if (clearTime <= 40) return 13;
-    if (clearTime <= 50) return 12;
-    if (clearTime <= 60) return 11;
-    return 10;
-}
+void BlockMgr::AddRankScoreForClear() { SetRankScore(RankScore() + rules::ClearBonus(clearTime)); }
 
 void BlockMgr::StartClearTimer() {
+    clearStartClock = rankClock;
+    if (isRankGameRunning && !rankRun._board.empty()) rankRun._board.back().start = rankClock;
     if (clearTimerRoutine && IsRoutineRunning(clearTimerRoutine)) StopRoutine(clearTimerRoutine);
     clearTimerRoutine = StartRoutine(ClearTimer());
 }
 
 engine::Routine BlockMgr::ClearTimer() {
-    clearTime = 0;
-    float t = 0;
+    // Counted on the rank clock, so it stands still with it and agrees with the times of the recorded drops.
     for (;;) {
-        if (!SettingsOpen()) t += engine::Time::deltaTime();
-        if (t + kSecondSlack >= 1) {
-            ++clearTime;
-            t = 0;
-        }
+        clearTime = rules::WholeSeconds(clearStartClock, rankClock);
         co_await engine::NextFrame();
     }
 }

@@ -10,8 +10,8 @@ class Texture;
 
 namespace boardpicture {
 
-// Generated pictures are painted at this size (pixels on a side).
-inline constexpr int kGeneratedSize = 1024;
+// The side in pixels at which generated pictures are painted for the current screen.
+int GeneratedSize();
 
 std::shared_ptr<engine::Texture> Load(int num);
 // Starts painting picture num on the picture worker (a finger pressed its slot), so that Load finds it done or

@@ -12,8 +12,9 @@
 #include "puzzle/BlockMgr.h"
 #include "puzzle/LineCtrl.h"
 #include "puzzle/SlotCtrl.h"
+#include "puzzle/BoardCursorCtrl.h"
 #include "puzzle/TouchMgr.h"
-#include "screens/ObjectTemplate.h"
+#include "puzzle/ObjectTemplate.h"
 
 using engine::Object;
 
@@ -90,6 +91,7 @@ BoardScene BoardScene::Build(Object* root, Object* canvasParent) {
     b.blockMgr = mgrObj->AddComponent<BlockMgr>();
     Object* touchObj = Object::Create("TouchMgr", b.root);
     b.touchMgr = touchObj->AddComponent<TouchMgr>();
+    touchObj->AddComponent<BoardCursorCtrl>();
 
     BlockMgr* m = b.blockMgr;
     m->slotParent = Object::Create("slotParent", b.root);

@@ -11,9 +11,10 @@
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
 #include "puzzle/BoardEnv.h"
+#include "puzzle/BoardHost.h"
 #include "puzzle/BoardSound.h"
 #include "puzzle/SlotCtrl.h"
-#include "screens/GameMgr.h"
+#include "rules/RankScoring.h"
 
 using engine::Vec3;
 
@@ -25,22 +26,16 @@ void TouchMgr::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-namespace {
-bool PanelActive(const engine::Component* c) { return c && c->gameObject()->ActiveInHierarchy(); }
-}  // namespace
-
 bool TouchMgr::IsTouchAllow() const {
     const BlockMgr* b = BlockMgr::instance;
     if (!b || !b->isReady || b->isClear) return false;
     if (b->previewSr && b->previewSr->gameObject()->ActiveSelf()) return false;
     if (BlockMgr::IsRankMode() && b->remainRankGameTime <= 0) return false;
-    if (const GameMgr* g = GameMgr::instance)
-        if (PanelActive(g->settingPopupCtrl) || PanelActive(g->confirmPopupCtrl)) return false;
-    return true;
+    return !BoardHost::Current().PopupOpen();
 }
 
 void TouchMgr::Update() {
-    if (engine::Input::BackKeyDown() && !boardenv::BackKeyLocked()) boardenv::ClosePopup();
+    boardenv::PollBackKey();
     if (!IsTouchAllow()) return;
 
     const int count = engine::Input::touchCount();
@@ -87,20 +82,24 @@ void TouchMgr::CheckTouch(Vec3 position, int idx) {
     BlockMgr* mgr = BlockMgr::instance;
     if (!mgr) return;
     if (!selectedBlock) {
-        SlotCtrl* slot = SlotUnder(ScreenToWorld(position));
-        if (slot && slot->block && !slot->block->isFixed) {
-            selectedBlock = slot->block;
-            selectedBlock->SetSpirteSortingOrder(11);
-            startPos = position;
-            mgr->SetLinkedBlocks(selectedBlock);
-            BoardSound::PlaySfx("block_click", false, 0.6f);
-        }
+        PickUp(SlotUnder(ScreenToWorld(position)), position);
     } else {
         const Vec3 diff = ScreenToWorld(position) - ScreenToWorld(startPos);
         mgr->MoveLinkedBlocks(selectedBlock, diff);
         CheckMovePosible(selectedBlock->transform().Position());
     }
     _isTouchIng[static_cast<size_t>(idx)] = true;
+}
+
+bool TouchMgr::PickUp(SlotCtrl* slot, Vec3 position) {
+    BlockMgr* mgr = BlockMgr::instance;
+    if (!mgr || selectedBlock || !slot || !slot->block || slot->block->isFixed) return false;
+    selectedBlock = slot->block;
+    selectedBlock->SetSpirteSortingOrder(11);
+    startPos = position;
+    mgr->SetLinkedBlocks(selectedBlock);
+    BoardSound::PlaySfx("block_click", false, 0.6f);
+    return true;
 }
 
 void TouchMgr::EndTouch(int idx) {
@@ -122,12 +121,9 @@ bool TouchMgr::CheckMovePosible(Vec3 worldPosition) {
 bool TouchMgr::CheckLinkedBlocksMovePosible(int dx, int dy) {
     BlockMgr* mgr = BlockMgr::instance;
     if (!mgr || !selectedBlock) return true;
-    for (BlockCtrl* p : mgr->_linkedBlocks) {
-        SlotCtrl* s = mgr->GetSlotByLocation(p->slot->x + dx, p->slot->y + dy);
-        BlockCtrl* t = s ? s->block : nullptr;
-        if (t && t->linkParentBlock != selectedBlock->linkParentBlock && t->isFixed) return false;
-    }
-    return true;
+    const board::BoardState state = mgr->State();
+    const int held = selectedBlock->HomeIndex(mgr->divCount);
+    return board::CanMoveGroup(state.grid, state.links, state.fixed, board::GroupOf(state.links, held), held, dx, dy);
 }
 
 void TouchMgr::SwapBlock() {
@@ -135,45 +131,38 @@ void TouchMgr::SwapBlock() {
     if (!mgr || !selectedBlock) return;
     isFixBlockThisTurn = false;
     _movedBlock.clear();
-    int dx = 0, dy = 0;
+    const int n = mgr->divCount;
+    const int from = selectedBlock->slot_y * n + selectedBlock->slot_x;
     bool moved = false;
     const Vec3 held = selectedBlock->transform().Position();
-    if (SlotCtrl* slot = SlotUnder(held)) {
-        if (slot->block != selectedBlock && CheckMovePosible(held)) {
-            dx = slot->x - selectedBlock->slot_x;
-            dy = slot->y - selectedBlock->slot_y;
-            mgr->SetMoveCount(mgr->MoveCount() + 1);
-            moved = true;
-        }
-        SwapLinkedBlock(dx, dy);
+    SlotCtrl* slot = SlotUnder(held);
+    // Which pieces go where is the board rule; here the pieces and slots follow it.
+    mgr->RecordRankDrop(from, slot ? slot->y * n + slot->x : from);
+    if (slot) {
+        if (slot->block != selectedBlock) CheckMovePosible(held);  // white or red, as the drop goes
+        board::BoardState state = mgr->State();
+        const board::Grid before = state.grid;
+        const board::DropOutcome drop = board::Drop(state, from, slot->y * n + slot->x, mgr->isClear);
+        moved = drop.counted;
+        if (moved) mgr->SetMoveCount(engine::SaturatingAdd(mgr->MoveCount(), 1));
+        FollowMove(before, state.grid, drop.move);
     }
     mgr->SetSlot();
     mgr->InitLink();
     mgr->CheckLink();
     mgr->SaveIng();
     CheckLinkOrFixBlocks();
-    if (moved && !isFixBlockThisTurn) mgr->comboCount = std::max(0, mgr->comboCount - 1);
+    mgr->comboCount = rules::ComboAfterDrop(mgr->comboCount, moved, isFixBlockThisTurn);
     selectedBlock = nullptr;
     isFixBlockThisTurn = false;
     BoardSound::PlaySfx("block_click", false, 0.6f);
 }
 
-void TouchMgr::SwapLinkedBlock(int dx, int dy) {
+void TouchMgr::FollowMove(const board::Grid& before, const board::Grid& after, const board::GroupMove& m) {
     BlockMgr* mgr = BlockMgr::instance;
     _emptySlot.clear();
     _changedSlot.clear();
     if (!mgr) return;
-    auto addOnce = [](auto& list, auto* item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-    };
-    // Which pieces go where is the board rule; here the pieces and slots follow it.
-    board::Grid grid = mgr->CurrentGrid();
-    std::vector<int> group;
-    group.reserve(mgr->_linkedBlocks.size());
-    for (BlockCtrl* b : mgr->_linkedBlocks) group.push_back(b->HomeIndex(mgr->divCount));
-    const board::Grid before = grid;
-    const board::GroupMove m = board::MoveGroup(grid, group, dx, dy, mgr->isClear);
-
     for (int p : m.stayed) {
         BlockCtrl* b = mgr->_block[static_cast<size_t>(p)];
         if (b->slot) b->transform().localPosition = b->slot->pos;
@@ -183,10 +172,10 @@ void TouchMgr::SwapLinkedBlock(int dx, int dy) {
     for (int c : m.changedCells) _changedSlot.push_back(mgr->_slot[static_cast<size_t>(c)]);
     for (int p : m.moved) {
         BlockCtrl* b = mgr->_block[static_cast<size_t>(p)];
-        const int to = grid.cellOf[static_cast<size_t>(p)];
+        const int to = after.cellOf[static_cast<size_t>(p)];
         if (to != before.cellOf[static_cast<size_t>(p)]) {
             b->SetSlotPos(mgr->_slot[static_cast<size_t>(to)]);
-            addOnce(_movedBlock, b);
+            if (std::find(_movedBlock.begin(), _movedBlock.end(), b) == _movedBlock.end()) _movedBlock.push_back(b);
         }
     }
     for (int k = 0; k < m.lost; ++k) engine::Log::Warning("Something wrong.");

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "rules/GroupMove.h"
 
 namespace engine {
 class Camera;
@@ -32,15 +33,19 @@ public:
 
     bool IsTouchAllow() const;
     void CheckTouch(engine::Vec3 position, int idx);
+    // Picks up the piece in the slot (with its group) as a finger at screenPosition would; false when there is
+    // none or it is fixed.
+    bool PickUp(SlotCtrl* slot, engine::Vec3 screenPosition);
     void EndTouch(int idx);
     // Whether the held group may drop where it is; colours it white or red.
     bool CheckMovePosible(engine::Vec3 worldPosition);
     bool CheckLinkedBlocksMovePosible(int diff_x, int diff_y);
+    // Lets the held group go: the rules decide where its pieces go, the pieces and slots follow.
     void SwapBlock();
-    void SwapLinkedBlock(int diff_x, int diff_y);
     void CheckLinkOrFixBlocks();
 
 private:
+    void FollowMove(const board::Grid& before, const board::Grid& after, const board::GroupMove& move);
     engine::Vec3 ScreenToWorld(engine::Vec3 screen) const;
     SlotCtrl* SlotUnder(engine::Vec3 world) const;
 };

@@ -16,24 +16,10 @@
 #include "screens/GameSceneBuilder.h"
 #include "services/FirebaseMgr.h"
 #include "services/PlatformMgr.h"
-#include "services/ShareSheet.h"
+#include "services/RankListCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
 #include "ui/PopupMgr.h"
-
-namespace {
-
-// Replaces each "{i}" of a localised format with its argument.
-std::string Format(std::string f, const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        for (size_t at = f.find(mark); at != std::string::npos; at = f.find(mark, at + args[i].size()))
-            f.replace(at, mark.size(), args[i]);
-    }
-    return f;
-}
-
-}  // namespace
 
 void GameMgr::Start() {
     if (touchBlockPanel) touchBlockPanel->SetActive(true);
@@ -47,6 +33,8 @@ void GameMgr::Init() {
         return;
     }
     d->loadDataCompleteDelegate.Remove(this);
+    // The phase's buttons go first, so the one the next phase shows registers again with the emptied popup stack.
+    SetGameUI(0);
     if (PopupMgr::instance) PopupMgr::instance->Init();
     d->currentScene = SCENE::Game;
     if (d->isTestMode) {
@@ -95,19 +83,8 @@ void GameMgr::GoMainScene() {
     engine::Scenes::Load("MainScene");
 }
 
-void GameMgr::Boast() {
-    const PlatformMgr* p = PlatformMgr::instance;
-    if (!p || !p->myRankInfo) return;
-    const RankInfo& info = *p->myRankInfo;
-    if (info.rank <= 0 || info.point <= 0) return;
-    const std::string message = Format(Common::GetLocalText("boastMessage"),
-                                       {std::to_string(info.point), std::to_string(info.rank), Common::GetMarketUrl()});
-    ShareRequest req;
-    req.subject = Common::GetLocalText("title");
-    req.text = message;
-    ShareSheet::Current().Share(req);
-    FirebaseMgr::LogShare("Boast", "1");
-}
+// The rank page's boast: the same texts, the same checks.
+void GameMgr::Boast() { RankListCtrl::Boast(); }
 
 void GameMgr::OnLog(const std::string& text, const std::string& stackTrace, int type) {
     const auto t = static_cast<engine::LogType>(type);

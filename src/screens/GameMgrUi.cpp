@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "art/HelpPages.h"
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
@@ -22,9 +24,11 @@
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "services/PlatformMgr.h"
+#include "services/RankListCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
+#include "ui/SafeAreaCtrl.h"
 
 using engine::Button;
 using engine::Object;
@@ -69,8 +73,10 @@ const StageInfo* CurrentStage() {
 }  // namespace
 
 void GameMgr::AdaptScreen() {
-    const engine::Vec2 screen = engine::Camera::screenSize;
-    const float r = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    // The scene is laid out for the safe area (the whole screen without a notch): the board and the interface
+    // both fit inside it.
+    playArea = SafeAreaCtrl::PlayArea();
+    const float r = playArea.height > 0 ? playArea.width / playArea.height : 0.5625f;
     aspectDiffRatio = 0.5625f / r;
     const bool tall = r <= 0.5625f;
     for (engine::CanvasScaler* s : _canvasScaler)
@@ -84,6 +90,9 @@ ConfirmPopupCtrl* GameMgr::ConfirmPopup() const { return dynamic_cast<ConfirmPop
 
 float GameMgr::CanvasWidth() const {
     if (_canvasScaler.empty() || !_canvasScaler[0]) return 1080.f;
+    // The interface is laid out on the safe area's own canvas when the screen has a notch.
+    if (auto* safe = _canvasScaler[0]->gameObject()->GetComponentInChildren<SafeAreaCtrl>(); safe && safe->layout)
+        return engine::UiLayout::Size(safe->layout).x;
     if (auto* canvas = _canvasScaler[0]->gameObject()->GetComponent<engine::Canvas>()) return canvas->Size().x;
     return engine::UiLayout::Size(_canvasScaler[0]->gameObject()).x;
 }
@@ -116,7 +125,9 @@ void GameMgr::InitButtons() {
         if (BlockMgr::instance) BlockMgr::instance->ShowHint();
     });
     Rebind(helpBtn, [this] {
-        if (helpCtrl) helpCtrl->Show(2);
+        // A rank game opens the page about the rank game; a stage the one about fixed pieces.
+        const bool rank = DataMgr::instance && DataMgr::instance->currentGameMode == GameMode::Rank;
+        if (helpCtrl) helpCtrl->Show(rank ? art::kHelpRank : art::kHelpFixed);
         Sfx("Click");
     });
     Rebind(againBtn, [this] {
@@ -127,6 +138,8 @@ void GameMgr::InitButtons() {
         }
         StartRoutine(ShowConfirmPopup(Common::GetLocalText("askAgain"), Common::GetLocalText("yes"),
                                       Common::GetLocalText("no"), [] {
+                                          // Again is a new deal: a resumed position must not be restored.
+                                          if (DataMgr::instance) DataMgr::instance->ingGame = nullptr;
                                           if (BlockMgr* b = BlockMgr::instance) {
                                               b->Init(b->blockCount);
                                               b->SetBlocks();
@@ -186,10 +199,7 @@ void GameMgr::SetGameUI(int seq) {
             if (titleText) {
                 char digits[16];
                 std::snprintf(digits, sizeof digits, "%04d", DataMgr::instance ? DataMgr::instance->currentStageNum : 0);
-                std::string t = Common::GetLocalText("puzzleIng");
-                const size_t at = t.find("{0}");
-                if (at != std::string::npos) t.replace(at, 3, digits);
-                titleText->text = t;
+                titleText->text = LocalFormat::Format(Common::GetLocalText("puzzleIng"), {std::string(digits)});
             }
             SetOffsetsX(scoreBoard, 0);
             break;
@@ -203,6 +213,7 @@ void GameMgr::SetGameUI(int seq) {
             if (BlockMgr::instance) BlockMgr::instance->comboCount = 0;
             break;
         case 5:
+            if (boastBtn) boastBtn->interactable = RankListCtrl::CanBoast();
             if (myRankItemCtrl) {
                 const PlatformMgr* p = PlatformMgr::instance;
                 myRankItemCtrl->Init(p && p->myRankInfo ? &*p->myRankInfo : nullptr, false);
@@ -264,6 +275,10 @@ void GameMgr::SetPieceCountButton(int idx) {
         const bool selected = static_cast<int>(i) == idx;
         b->interactable = !selected;
         if (auto* img = b->gameObject()->GetComponent<engine::Image>()) img->color = {1, 1, 1, selected ? 1.f : 0.5f};
+        // The piece count under the size reads on the selected button's accent colour too.
+        if (Object* pieces = b->gameObject()->FindChild("pieces"))
+            if (auto* label = pieces->GetComponent<engine::Text>())
+                label->color = uifactory::ToColor(selected ? ui::Theme::kPrimaryDark : ui::Theme::kGrayText);
     }
 }
 
@@ -274,9 +289,7 @@ void GameMgr::SetPiecesText() {
         auto* label = o ? o->GetComponent<engine::Text>() : nullptr;
         if (!label) continue;
         const int side = static_cast<int>(i) + 3;
-        std::string text = format;
-        if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(side * side));
-        label->text = text;
+        label->text = LocalFormat::Format(format, {side * side});
         label->language = LocalLabels::FontHint(Common::CurrentLanguage());
     }
 }
@@ -287,6 +300,9 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
     Object* o = btn->gameObject();
     engine::Tweens::StopAll(o);
     o->transform.localScale = {1, 1, 1};
+    // The grown button is drawn over its neighbours, and goes back to its place in the row afterwards.
+    const int sibling = o->SiblingIndex();
+    o->SetAsLastSibling();
     for (int i = 0; i < 3; ++i) {
         engine::TweenArgs up;
         up.time = 0.125f;
@@ -295,16 +311,17 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
         engine::Tweens::Vector3(o, {1.5f, 1.5f, 1.5f}, {1, 1, 1}, up, [o](engine::Vec3 v) { o->transform.localScale = v; });
         co_await engine::Seconds(0.125);
     }
+    o->SetSiblingIndex(sibling);
     isRecommendedBtnActionNow = false;
 }
 
 void GameMgr::ShowGrade(Grade g) {
     static const char* kSprite[] = {"level_select_puzzle_gray", "level_select_puzzle_bronze", "level_select_puzzle_silver",
                                     "level_select_puzzle_gold"};
-    static const char* kText[] = {"NONE", "BRONZE", "SILVER", "GOLD"};
+    static const char* kText[] = {"grade_none", "grade_bronze", "grade_silver", "grade_gold"};
     const int i = std::clamp(static_cast<int>(g), 0, 3);
     if (gradeIcon && ui_sa) gradeIcon->sprite = ui_sa->GetSprite(kSprite[i]);
-    if (gradeText) gradeText->text = kText[i];
+    if (gradeText) gradeText->text = Common::GetLocalText(kText[i]);
 }
 
 void GameMgr::MoveOutScoreBoard() {

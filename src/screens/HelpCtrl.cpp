@@ -8,6 +8,7 @@
 #include "audio/SoundMgr.h"
 #include "data/AtlasMgr.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteAtlas.h"
@@ -54,7 +55,7 @@ void HelpCtrl::Show(int idx) {
     isIgnoreCheckTouch = false;
     PaintIllustrations();
     for (auto& [label, key] : _pageText)
-        if (label) label->text = uifactory::Lines(Common::GetLocalText(key));
+        if (label) label->text = LocalFormat::LineBreaks(Common::GetLocalText(key));
     PlaceStrip(contentIdx);
     UpdateDots();
 }

@@ -1,6 +1,7 @@
 // One slot of the unfinished-puzzle row: picture, progress in percent with its cover, piece count; a tap resumes.
 #include "screens/IngItemCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,8 +19,10 @@ namespace Theme = ui::Theme;
 
 std::string IngItemCtrl::ProgressText(float progress) {
     char buf[32];
-    // Progress is read from a save file: anything not a finite number shows as 0%.
-    const double v = std::isfinite(progress) ? static_cast<double>(progress) * 100.0 : 0.0;
+    // Progress is read from a save file: anything not a finite number shows as 0%. Whole percents are
+    // rounded down (less a float's rounding error, so 0.29 reads 29%), and only a solved puzzle reads 100%.
+    const double raw = std::isfinite(progress) ? static_cast<double>(progress) * 100.0 : 0.0;
+    const double v = std::clamp(std::floor(raw + 1e-4), 0.0, 100.0);
     std::snprintf(buf, sizeof buf, "%.0f%%", v);
     return buf;
 }

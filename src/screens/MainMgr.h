@@ -75,7 +75,8 @@ public:
     engine::Image* blackPanel = nullptr;
     engine::Text* debugText = nullptr;
     std::shared_ptr<engine::SpriteAtlas> ui_sa;
-    std::vector<engine::CanvasScaler*> _canvasScaler;
+    std::vector<engine::CanvasScaler*> _canvasScaler;       // the pages, header, tab bar and overlay
+    std::vector<engine::CanvasScaler*> _popupCanvasScaler;  // the popups
     // The lists whose scrolling a sideways drag switches off (picture, cleared and leaderboard lists).
     std::vector<engine::ScrollRect*> _listScroll;
 
@@ -107,8 +108,6 @@ public:
     void SetTitleText();
     void ShowHelp();
     void SetListDragEnabled(bool isActive, float delay);
-    void ShowConfirmPopup(const std::string& contentStr, const std::string& yesStr, const std::string& noStr,
-                          std::function<void()> cb);
     void ShowDebugLog(const std::string& t);
 
     // Touch handling, called once a frame from Update.

@@ -61,6 +61,8 @@ Adapter* ListView(Object* view, Vec2 cellSize, float spacing, engine::ScrollRect
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
+    // The whole view takes drags and the wheel, also between rows and on rows that take no hits themselves.
+    view->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
     Object* viewport = uifactory::Node(view, "Viewport", Place::Fill());
     viewport->AddComponent<engine::RectMask2D>();
     Object* content = uifactory::Node(viewport, "Content", Place{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1}});
@@ -133,7 +135,7 @@ void BuildVersusPage(Object* page, MainMgr* m) {
     engine::Image* card = uifactory::Panel(page, "rankGameCard", Place{{0, 1}, {1, 1}, {0, -190}, {-60, 340}, {0.5f, 0.5f}},
                                            Theme::kSurface);
     Object* c = card->gameObject();
-    uifactory::MakeImage(c, "medal", Place::At(0, 0.5f, {120, 30}, {150, 150}), "medal", Theme::kWhiteText)
+    uifactory::MakeImage(c, "medal", Place::At(0, 0.5f, {110, 45}, {150, 150}), "medal", Theme::kWhiteText)
         ->raycastTarget = false;
     Caption(c, "rankGameTitle", Place::At(0, 1, {560, -70}, {720, 80}), "rankGame", Theme::kFontHeading,
             Theme::kBlackText);
@@ -239,7 +241,7 @@ MainMgr* Build(engine::Scene&) {
     BuildVersusPage(m->_menuContent[2], m);
 
     Object* popups = uifactory::MakeCanvas("PopupCanvas", 60, 0, &s);
-    m->_canvasScaler.push_back(s);
+    m->_popupCanvasScaler.push_back(s);
     m->settingCtrl = SettingCtrl::Build(m->_menuContent[3], popups);
 
     engine::Image* header = uifactory::MakeImage(ui, "header", Place{{0, 1}, {1, 1}, {0, -kHeader / 2}, {0, kHeader}, {0.5f, 0.5f}},
@@ -276,6 +278,7 @@ MainMgr* Build(engine::Scene&) {
     ProgressCtrl::Build(loading->gameObject(), "progress", {0, 0}, 140);
     loading->gameObject()->SetActive(false);
     m->loadingPanel = loading->gameObject();
+    uifactory::BuildShareNotice(overlay);
     m->debugText = uifactory::Label(overlay, "debugText", Place::Fill(), "", 26, Theme::kDanger,
                                     engine::TextAnchor::UpperLeft);
     m->debugText->resizeTextForBestFit = false;
@@ -283,8 +286,8 @@ MainMgr* Build(engine::Scene&) {
     m->debugText->rect()->Stretch(24, 200, 24, 210);
     m->blackPanel = uifactory::MakeImage(overlay, "blackPanel", Place::Fill(), "", {0, 0, 0, 255});
     m->blackPanel->gameObject()->SetActive(false);
-    // The pages, header and tab bar keep out of a notch; popups and the overlay cover the whole screen.
-    SafeAreaCtrl::WrapCanvasContent(ui);
+    // The pages, header, tab bar and popups keep out of a notch; the overlay covers the whole screen.
+    for (Object* canvas : {ui, popups}) SafeAreaCtrl::WrapCanvasContent(canvas);
     return m;
 }
 

@@ -3,6 +3,7 @@
 
 #include "art/UiSpritePainter.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinSprites.h"
@@ -13,7 +14,9 @@
 #include "engine/ui/Image.h"
 #include "services/RankInfo.h"
 #include "ui/BackKeyLockerCtrl.h"
+#include "services/ShareSheet.h"
 #include "ui/CloseBtnCtrl.h"
+#include "ui/ToastCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 
 using engine::Object;
@@ -207,20 +210,6 @@ ConfirmPopupCtrl* BuildConfirmPopup(Object* parent) {
     return popup;
 }
 
-std::string Lines(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "<>") == 0) {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 }  // namespace uifactory
 
 // ---- the player's leaderboard row ------------------------------------------------------------------
@@ -231,7 +220,7 @@ void RankRowView::Init(const RankInfo* info, bool isList) {
     const bool known = info && info->rank > 0;
     if (rankText) rankText->text = known ? std::to_string(info->rank) : "-";
     if (nameText) nameText->text = info ? info->userName : "";
-    if (pointText) pointText->text = info && info->point > 0 ? Common::GetCommaString(std::to_string(info->point)) : "-";
+    if (pointText) pointText->text = info && info->point > 0 ? LocalFormat::Number(info->point) : "-";
     const std::string grade = Common::GetRankGrade(known ? info->rank : 0);
     if (gradeIcon) {
         gradeIcon->sprite = uifactory::UiAtlas()->GetSprite("icon_grade_" + grade + "_black");
@@ -258,6 +247,12 @@ RankRowView* BuildRankRow(Object* parent, const std::string& name, const Place& 
     row->pointText = Label(o, "point", Place::At(1, 0.5f, {-170, 0}, {300, h * 0.6f}), "-", Theme::kFontHeading,
                            Theme::kPrimaryDark, engine::TextAnchor::MiddleRight, true);
     return row;
+}
+
+ToastCtrl* BuildShareNotice(Object* parent) {
+    ToastCtrl* toast = ToastCtrl::Build(parent);
+    ShareSheet::Listener() = [](const ShareOutcome& o) { ToastCtrl::ShowNotice(ShareSheet::NoticeText(o)); };
+    return toast;
 }
 
 }  // namespace uifactory

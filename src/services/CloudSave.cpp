@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "data/SaveCodec.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,9 @@ void RefreshSavedDataInfo() {
     if (PlatformMgr::hooks.setSavedDataInfo) PlatformMgr::hooks.setSavedDataInfo();
 }
 
+// Whether the last read found a cloud copy that cannot be decoded (told apart from no copy at all).
+bool lastReadUnreadable = false;
+
 // The cloud copy's save time when there is a dated copy.
 std::optional<nrbf::DateTime> CloudSaveTime(DataMgr& dm) {
     if (!dm.cloudUser) return std::nullopt;
@@ -42,13 +46,15 @@ std::optional<nrbf::DateTime> CloudSaveTime(DataMgr& dm) {
 }
 }  // namespace
 
-std::string CloudSave::Format(std::string format, const std::string& value) {
-    auto at = format.find("{0}");
-    if (at != std::string::npos) format.replace(at, 3, value);
-    return format;
-}
+std::string CloudSave::Format(std::string format, const std::string& value) { return LocalFormat::Format(format, {value}); }
 
 bool CloudSave::LoadUserDataFromCloud(DataMgr& dm) {
+    bool ok = ReadCloudCopy(dm);
+    lastReadUnreadable = !ok;
+    return ok;
+}
+
+bool CloudSave::ReadCloudCopy(DataMgr& dm) {
     PlatformMgr* pm = Platform();
     dm.cloudUser.reset();
     if (!pm) return true;
@@ -115,7 +121,8 @@ void CloudSave::RemoveUserDataFromCloud() {
 }
 
 std::string CloudSave::SaveQuestion(DataMgr& dm) {
-    LoadUserDataFromCloud(dm);
+    // An unreadable copy is named as such: the player decides whether to replace it.
+    if (!LoadUserDataFromCloud(dm)) return Common::GetLocalText("askReplaceUnreadable");
     if (auto t = CloudSaveTime(dm)) return Format(Common::GetLocalText("askOverwrite"), Common::GetTimeString(t));
     return Common::GetLocalText("askSave");
 }
@@ -124,6 +131,10 @@ std::optional<std::string> CloudSave::LoadQuestion(DataMgr& dm) {
     LoadUserDataFromCloud(dm);
     if (auto t = CloudSaveTime(dm)) return Format(Common::GetLocalText("askLoad"), Common::GetTimeString(t));
     return std::nullopt;
+}
+
+std::string CloudSave::NoLoadNotice() {
+    return Common::GetLocalText(lastReadUnreadable ? "cloudUnreadable" : "noLoad");
 }
 
 std::string CloudSave::SavedDataInfo(DataMgr& dm) {

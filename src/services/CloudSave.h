@@ -23,17 +23,25 @@ public:
     static void RemoveUserDataFromCloud();
 
     // ---- what the settings screen needs (each reads the cloud first)
-    // The save button's question: "askOverwrite" with the cloud copy's date, or "askSave".
+    // The save button's question: "askOverwrite" with the cloud copy's date, "askReplaceUnreadable" when the copy
+    // cannot be decoded, or "askSave".
     static std::string SaveQuestion(DataMgr& dm);
     // The load button's question "askLoad" with the cloud copy's date; none when there is nothing to load
     // (the screen then shows the "noLoad" notice).
     static std::optional<std::string> LoadQuestion(DataMgr& dm);
+    // The notice when there is nothing to load: "noLoad", or "cloudUnreadable" when the last read found a copy
+    // that cannot be decoded.
+    static std::string NoLoadNotice();
     // The saved-date line: "savedDate" with the cloud copy's date, "" without a dated copy.
     static std::string SavedDataInfo(DataMgr& dm);
     // The confirm actions: start the upload or the adoption on the data manager.
     static void StartSaveToCloud();
     static void StartLoadFromCloud();
 
+private:
+    static bool ReadCloudCopy(DataMgr& dm);
+
+public:
     // "{0}" of a localised format replaced by value.
     static std::string Format(std::string format, const std::string& value);
 };

@@ -55,6 +55,12 @@ public:
     // None when the identifier names no leaderboard the service knows.
     virtual std::shared_ptr<Leaderboard> CreateLeaderboard(const std::string& globalId) = 0;
     virtual void ReportScore(int64_t score, const std::string& globalId, ServiceDone done) = 0;
+    // A rank game's score with the record of how it was played (JSON), for services that check scores by replaying
+    // them; the others take the score alone.
+    virtual void ReportScoreWithRun(int64_t score, const std::string& globalId, const std::string& runJson,
+                                    ServiceDone done) {
+        ReportScore(score, globalId, std::move(done));
+    }
     // The service's own views; done gets the error text ("" when none) when the view closes.
     virtual void ShowLeaderboardUI(const std::string& globalId, std::function<void(const std::string&)> done) = 0;
     virtual void ShowAchievementsUI(std::function<void(const std::string&)> done) = 0;

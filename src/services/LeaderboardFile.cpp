@@ -1,5 +1,6 @@
 // Reading, writing and ranking the local leaderboard file.
 #include "services/LeaderboardFile.h"
+#include "data/LocalFormat.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -20,35 +21,28 @@ bool Before(const LeaderboardEntry& a, const LeaderboardEntry& b) {
     return a.id < b.id;
 }
 
-void Damaged(const std::string& path, const std::string& why) {
-    std::string aside = engine::KeepAside(path);
-    engine::Log::Error("Leaderboard Error -> " + path + ": " + why + (aside.empty() ? "" : ", kept aside as " + aside));
+LeaderboardFile::LoadResult Foreign(const std::string& path, const std::string& why) {
+    // Someone else's file at the configured path: never moved or replaced.
+    engine::Log::Error("Leaderboard Error -> " + path + ": " + why +
+                       "; not a leaderboard this game wrote, so it is left alone and scores stay in memory");
+    return LeaderboardFile::LoadResult::Foreign;
 }
 }  // namespace
 
-std::string LeaderboardFile::FormatScore(int64_t v) {
-    std::string digits = std::to_string(v < 0 ? -(v + 1) + 1ull : static_cast<unsigned long long>(v));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
+std::string LeaderboardFile::FormatScore(int64_t v) { return LocalFormat::Number(v); }
 
-void LeaderboardFile::Load() {
+LeaderboardFile::LoadResult LeaderboardFile::Load() {
     entries.clear();
-    if (!engine::FileExists(path_)) return;
-    std::string text;
-    if (!engine::ReadFile(path_, text)) {
-        engine::Log::Error("Leaderboard Error -> cannot read " + path_);
-        return;
+    std::string text, why;
+    switch (engine::ReadFileCapped(path_, text, kMaxFileBytes, &why)) {
+        case engine::ReadResult::Missing: return LoadResult::Missing;
+        case engine::ReadResult::Refused: return Foreign(path_, why);
+        case engine::ReadResult::Ok: break;
     }
-    if (text.size() > kMaxFileBytes) return Damaged(path_, "file too large");
     json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return Damaged(path_, "not a JSON object");
+    if (j.is_discarded() || !j.is_object()) return Foreign(path_, "not a JSON object");
     auto players = j.find("players");
-    if (players == j.end() || !players->is_array()) return Damaged(path_, "no player list");
+    if (players == j.end() || !players->is_array()) return Foreign(path_, "no player list");
     size_t skipped = 0;
     std::unordered_set<std::string> seen;
     for (const json& p : *players) {
@@ -70,6 +64,7 @@ void LeaderboardFile::Load() {
         entries.push_back(std::move(e));
     }
     if (skipped) engine::Log::Warning("Leaderboard Error -> skipped " + std::to_string(skipped) + " bad rows in " + path_);
+    return LoadResult::Ok;
 }
 
 bool LeaderboardFile::Save() const {

@@ -19,8 +19,10 @@ public:
     LeaderboardFile() = default;
     LeaderboardFile(std::string path, std::string leaderboardId) : path_(std::move(path)), id_(std::move(leaderboardId)) {}
 
-    // Reads the file; a missing file is an empty board; a damaged one is logged, kept aside and read as empty.
-    void Load();
+    enum class LoadResult { Ok, Missing, Foreign };
+    // Reads the file; a missing file is an empty board. A file that is not a leaderboard this game wrote (not
+    // JSON, no player list, too large, not a regular file) is Foreign: logged, left where it is, read as empty.
+    LoadResult Load();
     // Writes the file atomically; false (logged) when it cannot.
     bool Save() const;
 

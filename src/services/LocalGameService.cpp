@@ -7,17 +7,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileLock.h"
+#include "engine/platform/Paths.h"
 #include "services/LeaderboardFile.h"
 
 struct LocalGameService::State {
     Config config;
     bool signedIn = false;
 
-    LeaderboardFile Read() const {
+    // Set once the configured file turns out not to be one the game wrote: from then on the board lives here.
+    bool inMemory = false;
+    std::vector<LeaderboardEntry> memory;
+
+    LeaderboardFile Read() {
         LeaderboardFile f(config.filePath, config.leaderboardId);
-        f.Load();
+        if (!inMemory && f.Load() == LeaderboardFile::LoadResult::Foreign) inMemory = true;
+        if (inMemory) f.entries = memory;
         return f;
     }
 };
@@ -89,8 +97,23 @@ std::shared_ptr<Leaderboard> LocalGameService::CreateLeaderboard(const std::stri
 void LocalGameService::ReportScore(int64_t score, const std::string& globalId, ServiceDone done) {
     if (!s_->signedIn) return done(false, kNotSignedIn);
     if (globalId != s_->config.leaderboardId) return done(false, "Unknown leaderboard " + globalId + ".");
+    // Read, post and write under the lock, so that two games sharing the file never lose each other's scores.
+    std::string why;
+    std::unique_ptr<engine::FileLock> lock;
+    if (!s_->inMemory) {
+        engine::Paths::EnsureDir(std::filesystem::path(s_->config.filePath).parent_path().string());
+        lock = engine::FileLock::Acquire(s_->config.filePath + ".lock", 2.0, &why);
+        if (!lock && why.find("held by another") != std::string::npos) {
+            engine::Log::Error("Leaderboard Error -> " + why);
+            return done(false, "The leaderboard file is busy.");
+        }
+    }
     LeaderboardFile f = s_->Read();
     f.Post(s_->config.playerId, s_->config.playerName, score, s_->config.clock());
+    if (s_->inMemory) {
+        s_->memory = f.entries;
+        return done(true, "");
+    }
     if (!f.Save()) return done(false, "The leaderboard file could not be written.");
     done(true, "");
 }

@@ -40,13 +40,16 @@ LocalNotificationService::LocalNotificationService(std::string filePath, std::fu
 }
 
 void LocalNotificationService::Read() {
-    if (!engine::FileExists(path_)) return;
-    std::string text;
+    std::string text, why = "not a reminder file";
     json j;
-    if (engine::ReadFile(path_, text) && text.size() <= kMaxFileBytes) j = json::parse(text, nullptr, false);
+    engine::ReadResult read = engine::ReadFileCapped(path_, text, kMaxFileBytes, &why);
+    if (read == engine::ReadResult::Missing) return;
+    if (read == engine::ReadResult::Ok) j = json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("scheduled") || !j["scheduled"].is_array()) {
-        std::string aside = engine::KeepAside(path_);
-        engine::Log::Error("Notification Error -> damaged reminder file " + path_ + (aside.empty() ? "" : ", kept aside"));
+        // Not a file this game wrote: it stays as it is, and the reminders of this run live in memory only.
+        inMemory_ = true;
+        engine::Log::Error("Notification Error -> " + why + " (" + path_ +
+                           "); it is left alone and reminders are kept in memory");
         return;
     }
     if (j.contains("nextId") && j["nextId"].is_number_integer()) nextId_ = std::max<int64_t>(1, j["nextId"].get<int64_t>());
@@ -77,6 +80,7 @@ void LocalNotificationService::Read() {
 }
 
 void LocalNotificationService::Write() const {
+    if (inMemory_) return;
     json list = json::array();
     for (size_t i = 0; i < scheduled_.size(); ++i) list.push_back(ToJson(scheduled_[i], ids_[i]));
     std::string err;
@@ -93,11 +97,13 @@ std::string LocalNotificationService::ScheduleLocalNotification(const LocalNotif
     scheduled_.push_back(n);
     ids_.push_back(id);
     Write();
+    if (scheduler_ && !inMemory_) scheduler_->Schedule(id, n.fireDate);
     return id;
 }
 
 void LocalNotificationService::CancelAllLocalNotifications() {
     if (scheduled_.empty() && !engine::FileExists(path_)) return;
+    if (scheduler_) scheduler_->Cancel(ids_);
     scheduled_.clear();
     ids_.clear();
     Write();
@@ -112,7 +118,11 @@ void LocalNotificationService::Poll() {
     std::stable_sort(due.begin(), due.end(),
                      [&](size_t a, size_t b) { return scheduled_[a].fireDate < scheduled_[b].fireDate; });
     std::vector<LocalNotification> fired;
-    for (size_t i : due) fired.push_back(scheduled_[i]);
+    std::vector<std::string> firedIds;
+    for (size_t i : due) {
+        fired.push_back(scheduled_[i]);
+        firedIds.push_back(ids_[i]);
+    }
     // Repeating reminders move on to their next date after now; the others are gone once shown.
     std::vector<LocalNotification> keep;
     std::vector<std::string> keepIds;
@@ -125,12 +135,20 @@ void LocalNotificationService::Poll() {
         keep.push_back(std::move(n));
         keepIds.push_back(ids_[i]);
     }
+    std::vector<size_t> unshown;
+    for (size_t k = 0; k < fired.size(); ++k) {
+        const LocalNotification& n = fired[k];
+        if (!present_ || !present_(n.androidContentTitle, n.body)) {
+            engine::Log::Info("Reminder -> " + n.androidContentTitle + ": " + n.body);
+            if (keepUnshown && n.repeatInterval <= 0) unshown.push_back(k);
+        }
+    }
+    for (size_t k : unshown) {
+        keep.push_back(fired[k]);
+        keepIds.push_back(firedIds[k]);
+    }
     scheduled_ = std::move(keep);
     ids_ = std::move(keepIds);
     Write();
-    for (const LocalNotification& n : fired) {
-        if (!present_ || !present_(n.androidContentTitle, n.body))
-            engine::Log::Info("Reminder -> " + n.androidContentTitle + ": " + n.body);
-        localNotificationReceived.Invoke(n);
-    }
+    for (const LocalNotification& n : fired) localNotificationReceived.Invoke(n);
 }

@@ -3,6 +3,7 @@
 
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Browser.h"
@@ -26,7 +27,7 @@ namespace {
 void Sfx(const char* name) {
     if (SoundMgr::instance) SoundMgr::instance->PlaySfx(name, false, 1.0f);
 }
-std::string Breaks(const std::string& s) { return uifactory::Lines(s); }
+std::string Breaks(const std::string& s) { return LocalFormat::LineBreaks(s); }
 }  // namespace
 
 void MoreGamePopupCtrl::Show(std::shared_ptr<const MoreGameInfo> entry) {

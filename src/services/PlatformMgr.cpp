@@ -1,5 +1,6 @@
 // Sign-in, the leaderboard loads with their paging, and score posts over the game service in use.
 #include "services/PlatformMgr.h"
+#include "data/LocalFormat.h"
 
 #include <algorithm>
 
@@ -14,11 +15,7 @@ PlatformMgr::Hooks PlatformMgr::hooks;
 namespace {
 using engine::Log;
 
-std::string Fill(std::string format, const std::string& value) {
-    auto at = format.find("{0}");
-    if (at != std::string::npos) format.replace(at, 3, value);
-    return format;
-}
+std::string Fill(std::string_view format, const std::string& value) { return LocalFormat::Plain(format, {value}); }
 }  // namespace
 
 void PlatformMgr::Awake() {
@@ -168,13 +165,14 @@ void PlatformMgr::SetMyRank(const GameScore& score) {
     SetMyRank(score.rank, score.user.name, score.value);
 }
 
-void PlatformMgr::ReportScore(const std::string& id, int64_t score, std::function<void()> action) {
+void PlatformMgr::ReportScore(const std::string& id, int64_t score, std::function<void()> action,
+                              const std::string& runJson) {
     if (score > 0 && FirebaseMgr::instance) FirebaseMgr::instance->LogPostScore(static_cast<int32_t>(score));
     if (score <= 0 || !IsGameServiceAuthenticated()) {
         if (action) action();
         return;
     }
-    Services::Game().ReportScore(score, id, [id, score, action](bool success, const std::string& error) {
+    Services::Game().ReportScoreWithRun(score, id, runJson, [id, score, action](bool success, const std::string& error) {
         if (success) {
             Log::Info(Fill("Request to report score to leaderboard with GID= {0} finished successfully.", id));
             Log::Info(Fill("New score= {0}.", std::to_string(score)));

@@ -45,6 +45,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
+    // Pausing sends the analytics batch and what waits in the outbox.
+    void OnApplicationPause(bool paused) override;
 
     // Every start of the main scene: signs in once per run, later only refreshes the rank data when needed.
     void Authenticate();
@@ -55,7 +57,8 @@ public:
     // Loads up to 100 top rows of id in pages of maxResultPerPage, then runs cb; none when nothing is loaded.
     std::shared_ptr<Leaderboard> GetLeaderboardInfo(const std::string& id, std::function<void()> cb, int maxResultPerPage);
     // Posts a score above 0 (and logs it to analytics), then runs cb.
-    void ReportScore(const std::string& id, int64_t score, std::function<void()> cb);
+    // runJson: the rank game's run record, for a service that replays it to check the score ("" for none).
+    void ReportScore(const std::string& id, int64_t score, std::function<void()> cb, const std::string& runJson = "");
     void InitMyRank();
     void SetMyRank(int32_t rank, const std::string& name, int64_t value);
     void SetMyRank(const GameScore& score);

@@ -26,7 +26,14 @@ void PlatformMgr::OnDisable() {
     store.changedExternally.Remove(cloudChangeId_);
 }
 
-void PlatformMgr::Update() { Services::Cloud().Poll(engine::Time::realtimeSinceStartup()); }
+void PlatformMgr::Update() {
+    Services::Cloud();
+    Services::Poll(engine::Time::realtimeSinceStartup());
+}
+
+void PlatformMgr::OnApplicationPause(bool paused) {
+    if (paused) Services::OnPause();
+}
 
 void PlatformMgr::InitCloudSevice() {
     if (!Services::Cloud().IsInitialised()) Services::Cloud().Initialise();

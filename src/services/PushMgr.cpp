@@ -1,11 +1,14 @@
 // Reminders at 1, 3 and 4 days after the game goes away, cancelled when it comes back; topic "kor" or "eng".
 #include "services/PushMgr.h"
 
+#include "services/DesktopNotifier.h"
+
 #include "data/Common.h"
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Prefs.h"
+#include "services/DesktopNotifier.h"
 #include "services/FirebaseMgr.h"
 #include "services/Services.h"
 
@@ -89,12 +92,27 @@ void PushMgr::OnApplicationPause(bool paused) {
     if (paused) SetPush(true);
 }
 
+void PushMgr::ShowRemoteMessage(const RemoteMessage& msg) {
+    auto field = [&msg](const char* name) {
+        auto it = msg.data.find(name);
+        return it == msg.data.end() ? std::string() : it->second;
+    };
+    std::string body = field("body");
+    if (body.empty()) return;
+    std::string title = field("title");
+    if (title.empty()) title = hooks.localText ? hooks.localText("title") : "Brindle Puzzle";
+    if (!Services::Settings().desktopNotifications || !DesktopNotifier::Show(title, body))
+        engine::Log::Info("Message: " + title + ": " + body);
+}
+
 void PushMgr::Init() {
     if (AnalyticsAvailable() && !isInit) {
         RemoteMessaging& m = Services::Messaging();
         tokenId_ = m.tokenReceived.Add([](const std::string&) { engine::Log::Info("Received Registration Token: "); });
-        messageId_ = m.messageReceived.Add(
-            [](const RemoteMessage& msg) { engine::Log::Info("Received a new message from: " + msg.from); });
+        messageId_ = m.messageReceived.Add([](const RemoteMessage& msg) {
+            engine::Log::Info("Received a new message from: " + msg.from);
+            ShowRemoteMessage(msg);
+        });
         isInit = true;
     }
     RegisterForRemoteNotifications();

@@ -41,6 +41,8 @@ public:
     std::string SetLocalPush(int32_t sec, const std::string& bodyText);
     LocalNotification CreateNotification(int64_t fireAfterSec, int64_t repeatInterval, const std::string& bodyText);
     void RegisterForRemoteNotifications();
+    // A topic message with a body shows as a desktop notification (logged when there is none).
+    static void ShowRemoteMessage(const RemoteMessage& msg);
     void UnregisterForRemoteNotifications();
 
 private:

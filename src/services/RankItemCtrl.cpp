@@ -3,6 +3,7 @@
 
 #include "data/ColorSet.h"
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
@@ -28,7 +29,7 @@ void Colour(engine::Text* t, engine::Color c) {
 }  // namespace
 
 std::string RankItemCtrl::ScoreString(int64_t point) {
-    return point <= 0 ? std::string(kNone) : Common::GetCommaString(std::to_string(point));
+    return point <= 0 ? std::string(kNone) : LocalFormat::Number(point);
 }
 
 void RankItemCtrl::Init(const RankInfo* info, bool isList) {

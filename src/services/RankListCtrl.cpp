@@ -2,6 +2,7 @@
 #include "services/RankListCtrl.h"
 
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "data/DataMgr.h"
 #include "engine/core/Scene.h"
 #include "services/FirebaseMgr.h"
@@ -9,14 +10,6 @@
 #include "services/RankGridAdapter.h"
 #include "services/RankItemCtrl.h"
 #include "services/ShareSheet.h"
-
-namespace {
-std::string Fill(std::string format, const std::string& token, const std::string& value) {
-    for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
-        format.replace(at, token.size(), value);
-    return format;
-}
-}  // namespace
 
 void RankListCtrl::OnEnable() { (void)StartRoutine(InitList()); }
 
@@ -53,18 +46,20 @@ void RankListCtrl::SetMyRank() {
 }
 
 std::string RankListCtrl::BoastText(int64_t point, int32_t rank) {
-    std::string s = Common::GetLocalText("boastMessage");
-    s = Fill(s, "{0}", std::to_string(point));
-    s = Fill(s, "{1}", std::to_string(rank));
-    return Fill(s, "{2}", Common::GetMarketUrl());
+    return LocalFormat::Format(Common::GetLocalText("boastMessage"), {point, static_cast<int64_t>(rank), Common::GetMarketUrl()});
+}
+
+bool RankListCtrl::CanBoast() {
+    const PlatformMgr* pm = PlatformMgr::instance;
+    return pm && pm->myRankInfo && pm->myRankInfo->rank > 0 && pm->myRankInfo->point > 0;
 }
 
 void RankListCtrl::Boast() {
+    if (!CanBoast()) return;
     const PlatformMgr* pm = PlatformMgr::instance;
-    if (!pm || !pm->myRankInfo || pm->myRankInfo->rank <= 0 || pm->myRankInfo->point <= 0) return;
     ShareRequest req;
     req.subject = Common::GetLocalText("title");
     req.text = BoastText(pm->myRankInfo->point, pm->myRankInfo->rank);
-    ShareSheet::Current().Share(req);
+    ShareSheet::ShareAndTell(req);
     FirebaseMgr::LogShare("Boast", "1");
 }

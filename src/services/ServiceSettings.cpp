@@ -24,7 +24,7 @@ void Take(const json& j, const char* key, T& out, const std::string& source) {
     out = it->get<T>();
 }
 
-bool ValidBackend(const std::string& v) { return v == "local" || v == "fake"; }
+bool ValidBackend(const std::string& v) { return v == "local" || v == "fake" || v == "online"; }
 }  // namespace
 
 bool ServiceSettings::Apply(const std::string& jsonText, const std::string& source) {
@@ -34,11 +34,12 @@ bool ServiceSettings::Apply(const std::string& jsonText, const std::string& sour
         return false;
     }
     for (auto [key, field] : {std::pair{"gameService", &gameService}, std::pair{"cloudStore", &cloudStore},
-                              std::pair{"notifications", &notifications}, std::pair{"analytics", &analytics}}) {
+                              std::pair{"notifications", &notifications}, std::pair{"analytics", &analytics},
+                              std::pair{"content", &content}}) {
         std::string v = *field;
         Take(j, key, v, source);
         if (ValidBackend(v)) *field = v;
-        else engine::Log::Error(std::string("Services Setting Error -> ") + key + " \"" + v + "\" is not local or fake");
+        else engine::Log::Error(std::string("Services Setting Error -> ") + key + " \"" + v + "\" is not local, online or fake");
     }
     Take(j, "playerName", playerName, source);
     Take(j, "declineSignIn", declineSignIn, source);
@@ -46,6 +47,15 @@ bool ServiceSettings::Apply(const std::string& jsonText, const std::string& sour
     Take(j, "leaderboardFile", leaderboardFile, source);
     Take(j, "desktopNotifications", desktopNotifications, source);
     Take(j, "analyticsAvailable", analyticsAvailable, source);
+    std::string url = serverUrl;
+    Take(j, "serverUrl", url, source);
+    if (std::string why = CheckServerUrl(url); url.empty() || why.empty()) serverUrl = url;
+    else engine::Log::Error("Services Setting Error -> serverUrl in " + source + ": " + why);
+    if (AnyOnline() && serverUrl.empty()) {
+        engine::Log::Error("Services Setting Error -> a service is \"online\" but no serverUrl is set; using local");
+        for (std::string* f : {&gameService, &cloudStore, &notifications, &analytics, &content})
+            if (*f == "online") *f = "local";
+    }
     return true;
 }
 
@@ -66,4 +76,26 @@ std::string ServiceSettings::CloudFolder() const {
     // "a/b/brindle/" and "a/b/brindle" both sit beside "a/b/cloud".
     if (!data.has_filename()) data = data.parent_path();
     return (data.parent_path() / "brindle-cloud").string();
+}
+
+void ServiceSettings::UseServer(const std::string& url) {
+    serverUrl = url;
+    for (std::string* f : {&gameService, &cloudStore, &notifications, &analytics, &content}) *f = "online";
+}
+
+bool ServiceSettings::AnyOnline() const {
+    for (const std::string* f : {&gameService, &cloudStore, &notifications, &analytics, &content})
+        if (*f == "online") return true;
+    return false;
+}
+
+std::string ServiceSettings::CheckServerUrl(const std::string& url) {
+    size_t scheme = url.rfind("http://", 0) == 0 ? 7 : url.rfind("https://", 0) == 0 ? 8 : 0;
+    if (scheme == 0) return "expects an http:// or https:// address";
+    if (url.size() > 512) return "is too long";
+    if (url.size() == scheme || url[scheme] == '/' || url[scheme] == ':') return "has no host";
+    for (unsigned char c : url)
+        if (c <= ' ' || c >= 0x7f || c == '?' || c == '#' || c == '@' || c == '\\')
+            return "has a character an address of the game server cannot hold";
+    return "";
 }

@@ -3,11 +3,17 @@
 #include <string>
 
 struct ServiceSettings {
-    // Back end of each service: "local" (works on this machine, no network) or "fake" (in memory, nothing kept).
+    // Back end of each service: "local" (works on this machine, no network), "online" (the game server at
+    // serverUrl) or "fake" (in memory, nothing kept). Notifications are always shown on this machine: "online"
+    // there means remote-message topics come from the server.
     std::string gameService = "local";
     std::string cloudStore = "local";
     std::string notifications = "local";
     std::string analytics = "local";
+    // Where the version file and the bundles come from: "local" (settings.json's address) or "online".
+    std::string content = "local";
+    // The game server, "http://host:port"; used by the services set to "online".
+    std::string serverUrl;
 
     // Name shown on the leaderboard; empty means the operating-system user name.
     std::string playerName;
@@ -31,4 +37,11 @@ struct ServiceSettings {
 
     // The cloud folder after the default is applied.
     std::string CloudFolder() const;
+    // Every service to the server at url, for one run (--server).
+    void UseServer(const std::string& url);
+    // Whether any service talks to the server.
+    bool AnyOnline() const;
+    // An http(s) address with a host and nothing after the port but an optional path prefix; "" when it is fine,
+    // otherwise why not.
+    static std::string CheckServerUrl(const std::string& url);
 };

@@ -10,6 +10,9 @@
 #include "services/NotificationService.h"
 #include "services/ServiceSettings.h"
 
+class ServerClient;
+class Outbox;
+
 class Services {
 public:
     static const ServiceSettings& Settings();
@@ -26,6 +29,16 @@ public:
     static void SetNotifications(std::shared_ptr<NotificationService> s);
     static void SetMessaging(std::shared_ptr<RemoteMessaging> s);
     static void SetAnalytics(std::shared_ptr<AnalyticsService> s);
+
+    // The game server's connection and outbox, shared by the online back ends.
+    static ServerClient& Server();
+    static Outbox& ServerOutbox();
+    // Once a frame with the real time in seconds: cloud changes, analytics batches, topics, the outbox.
+    static void Poll(double realTime);
+    // The game pauses or quits: batches and waiting posts go out now (and stay in the outbox file if they cannot).
+    static void OnPause();
+    // At exit: lets requests on their way (a cloud save, a score) finish, for at most maxSeconds.
+    static void FinishRequests(double maxSeconds);
 
     // Wall-clock seconds since the epoch, as the reminders and the leaderboard stamp them; tests set a fixed clock.
     static int64_t Now();

@@ -20,6 +20,6 @@ public:
     // Redraws every kept label in the current language.
     static void ResetLocalizedText();
     static size_t Count();
-    // The face hint of a language for labels ("ja", "ko", "zh-Hans", "zh-Hant" or "").
+    // The language hint of a label written in a language: its locale ("ko_KR", "zh_Hans_CN", "th_TH").
     static std::string FontHint(SystemLanguage language);
 };

@@ -30,7 +30,7 @@ using namespace engine;
 using uifactory::Place;
 namespace Theme = ui::Theme;
 
-std::function<bool()> SettingCtrl::isInputBlocked;
+engine::OwnedHook<bool()> SettingCtrl::isInputBlocked;
 
 namespace {
 void Click() {
@@ -62,7 +62,7 @@ engine::Routine SettingCtrl::InitWhenLoaded() {
 }
 
 void SettingCtrl::OnDestroy() {
-    if (SoundMgr::bgmLabelHook && bgmText) SoundMgr::bgmLabelHook = nullptr;
+    SoundMgr::bgmLabelHook.Clear(this);
 }
 
 void SettingCtrl::Init() {
@@ -79,7 +79,7 @@ void SettingCtrl::Init() {
     SetButtonListener(loadBtn, [this] { LoadDataFromCloud(); });
     if (languagePopupCtrl) languagePopupCtrl->languageText = languageText;
     // The music line follows the playlist while this screen lives.
-    SoundMgr::bgmLabelHook = [this](const std::string&) { SwitchBgm(true); };
+    SoundMgr::bgmLabelHook.Set(this, [this](const std::string&) { SwitchBgm(true); });
     SwitchSound(true);
     SwitchPush(true);
     SetLanguageText();
@@ -199,7 +199,7 @@ void SettingCtrl::LoadDataFromCloud() {
         ShowQuestion(*question, Common::GetLocalText("confirm"), Common::GetLocalText("cancel"),
                      [] { CloudSave::StartLoadFromCloud(); });
     else
-        ShowQuestion(Common::GetLocalText("noLoad"), Common::GetLocalText("confirm"), "", nullptr);
+        ShowQuestion(CloudSave::NoLoadNotice(), Common::GetLocalText("confirm"), "", nullptr);
 }
 
 void SettingCtrl::SetSavedDataInfo() {
@@ -247,6 +247,8 @@ SettingCtrl* SettingCtrl::Build(Object* parent, Object* popupParent) {
     auto* scroll = root->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = true;
+    // Drags and the wheel between the rows scroll the page too.
+    root->AddComponent<Image>()->color = {1, 1, 1, 0};
     Object* viewport = uifactory::Node(root, "Viewport", Place::Fill());
     viewport->AddComponent<RectMask2D>();
     Object* content = uifactory::Node(viewport, "Content", Place{{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1}});

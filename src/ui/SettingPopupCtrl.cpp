@@ -78,8 +78,10 @@ SettingPopupCtrl* SettingPopupCtrl::Build(Object* parent, ConfirmPopupCtrl* conf
     popup->closeBtn = uifactory::IconButton(header->gameObject(), "closeBtn", Place::At(1, 0.5f, {-90, 0}, {110, 110}),
                                             "icon_out_black", Theme::kIconBlack);
     popup->closeBtn->gameObject()->AddComponent<CloseBtnCtrl>();
-    Object* body = uifactory::Node(f, "body", Place::Fill());
-    body->rect->Stretch(0, 0, 0, 220);
+    // One layout width in the middle, so on a wide screen the rows, the cloud buttons and the other games
+    // keep to the same columns instead of spreading to the edges.
+    Object* body = uifactory::Node(f, "body", Place{{0.5f, 0}, {0.5f, 1}, {0, -110}, {Theme::kReferenceWidth, -220},
+                                                    {0.5f, 0.5f}});
     popup->settingCtrl = SettingCtrl::Build(body, root);
     popup->settingCtrl->confirmPopupCtrl = confirmPopup;
     SettingCtrl* s = popup->settingCtrl;

@@ -38,6 +38,22 @@ TEST(AutoPlayerScript, ReadsStepsSkippingCommentsAndBlankLines) {
     EXPECT_EQ((*steps)[7].line, 10) << "the last line needs no line end";
 }
 
+TEST(AutoPlayerScript, KeyStepsAndSolvingByKeys) {
+    std::string error;
+    const auto steps = ParseAutoplayScript("key right\nkey shift-tab 3\nkey escape 100\nsolve keys\nsolve\n", error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 5u);
+    EXPECT_EQ((*steps)[0].kind, StepKind::Key);
+    EXPECT_EQ((*steps)[0].text, "right");
+    EXPECT_EQ((*steps)[0].number, 1) << "one press when no count is given";
+    EXPECT_EQ((*steps)[1].text, "shift-tab");
+    EXPECT_EQ((*steps)[1].number, 3);
+    EXPECT_EQ((*steps)[2].number, 100);
+    EXPECT_EQ((*steps)[3].kind, StepKind::Solve);
+    EXPECT_EQ((*steps)[3].text, "keys");
+    EXPECT_EQ((*steps)[4].text, "") << "a plain solve drags with the finger";
+}
+
 TEST(AutoPlayerScript, TheTourParsesAndEndsWithTheExitQuestion) {
     std::string error;
     const auto steps = ParseAutoplayScript(autoplay::DefaultTourScript(), error);
@@ -55,7 +71,13 @@ TEST(AutoPlayerScript, BadScriptsGiveTheLineAndTheReason) {
         {"# only a comment\n\n", "the script has no steps"},
         {"title\nfly 3\n", "line 2: unknown command 'fly'"},
         {"new\n", "line 1: 'new' takes one argument"},
-        {"solve now\n", "line 1: 'solve' takes no argument"},
+        {"solve now\n", "line 1: 'solve' takes no argument or 'keys'"},
+        {"solve keys now\n", "line 1: 'solve' takes no argument"},
+        {"key\n", "line 1: 'key' takes one argument"},
+        {"key f1\n", "line 1: the key is one of up, down, left, right, tab, shift-tab, enter, space, escape"},
+        {"key up 0\n", "line 1: the number of presses is from 1 to 100"},
+        {"key up 101\n", "line 1: the number of presses is from 1 to 100"},
+        {"key up 2 3\n", "line 1: 'key' takes one argument"},
         {"new 2\n", "line 1: the size is a whole number from 3 to 10"},
         {"new 11\n", "line 1: the size is a whole number from 3 to 10"},
         {"new -4\n", "line 1: the size is a whole number from 3 to 10"},

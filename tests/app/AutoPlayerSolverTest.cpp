@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AutoPlayerSolver.h"
+#include "rules/Deal.h"
 #include "data/Common.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(AutoPlayerSolver, RefusesDragsOffTheBoardOntoFixedPiecesAndOfFixedPieces) {
 TEST(AutoPlayerSolver, EveryChosenDragIsAllowedAndChangesTheBoard) {
     for (int n = 3; n <= 6; ++n)
         for (uint64_t seed = 1; seed <= 10; ++seed) {
-            board::Grid g = autoplay::DealtGrid(n, seed);
+            board::Grid g = board::DealtGrid(n, seed);
             ASSERT_TRUE(g.Consistent());
             int moves = 0;
             while (auto d = autoplay::ChooseDrag(g, moves)) {
@@ -84,7 +85,7 @@ TEST(AutoPlayerSolver, EveryChosenDragIsAllowedAndChangesTheBoard) {
 TEST(AutoPlayerSolver, HomeDragsAloneFinishAnyBoardPastTheBudget) {
     // Past the budget of exploring moves every drag takes a group home: each one fixes a piece more.
     for (int n : {3, 7, 10}) {
-        board::Grid g = autoplay::DealtGrid(n, 99);
+        board::Grid g = board::DealtGrid(n, 99);
         int fixedBefore = autoplay::Look(g).fixed;
         int moves = 0;
         while (auto d = autoplay::ChooseDrag(g, 1000000)) {
@@ -106,7 +107,7 @@ TEST(AutoPlayerSolver, SolvesEverySizeWithinItsBound) {
     for (const auto& [n, seeds] : sizes) {
         std::vector<int> counts;
         for (uint64_t seed = 1; seed <= static_cast<uint64_t>(seeds); ++seed) {
-            const int moves = autoplay::SolveCount(autoplay::DealtGrid(n, seed * 7919 + static_cast<uint64_t>(n)));
+            const int moves = autoplay::SolveCount(board::DealtGrid(n, seed * 7919 + static_cast<uint64_t>(n)));
             ASSERT_GE(moves, 1) << n << "x" << n << " seed " << seed;
             ASSERT_LE(moves, 3 * n * n);
             counts.push_back(moves);

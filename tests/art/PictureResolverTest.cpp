@@ -122,4 +122,24 @@ TEST(PictureExport, WritesPictureAndRejectsBadNumbers) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST(PictureExport, AJpegNameWritesAJpegCloseToThePicture) {
+  TempDir dir;
+  const std::string file = (dir.Path() / "p.JPG").string();
+  ASSERT_TRUE(art::ExportPicture(9, 96, file));
+  std::ifstream in(file, std::ios::binary);
+  unsigned char magic[3] = {};
+  in.read(reinterpret_cast<char*>(magic), 3);
+  EXPECT_EQ(magic[0], 0xFF);  // a JPEG's start-of-image marker, not a PNG signature
+  EXPECT_EQ(magic[1], 0xD8);
+  const art::Image back = art::LoadImageFile(file);
+  const art::Image painted = art::GeneratePicture(9, 96);
+  ASSERT_EQ(back.width, 96);
+  ASSERT_EQ(back.height, 96);
+  double diff = 0;
+  for (size_t i = 0; i < back.rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c) diff += std::abs(back.rgba[i + c] - painted.rgba[i + c]);
+  EXPECT_LT(diff / (96 * 96 * 3), 12.0);  // lossy, but the same picture
+  EXPECT_FALSE(art::ExportPicture(9, 96, (dir.Path() / "missing" / "p.jpg").string()));
+}
+
 }  // namespace

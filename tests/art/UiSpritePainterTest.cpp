@@ -12,6 +12,23 @@ int OpaquePixels(const art::Image& img) {
   return n;
 }
 
+// The launcher icon at the hicolor sizes: a rounded tile (clear corners), teal at its rim, a gold piece in the middle.
+TEST(UiSpritePainter, AppIconIsAGoldPieceOnATealTileAtEverySize) {
+  for (int size : {16, 22, 48, 256, 512}) {
+    const art::Image img = art::PaintAppIcon(size);
+    ASSERT_EQ(img.width, size);
+    ASSERT_EQ(img.height, size);
+    EXPECT_LT(img.Pixel(0, 0)[3], 64) << size << ": the corner is outside the rounded tile";
+    const uint8_t* rim = img.Pixel(size / 2, size - 1 - size / 16);
+    EXPECT_GT(rim[3], 200) << size;
+    EXPECT_GT(rim[1], rim[0] + 30) << size << ": the tile's rim is teal (green well above red)";
+    const uint8_t* mid = img.Pixel(size / 2, size / 2);
+    EXPECT_GT(mid[0], 200) << size << ": the piece is gold";
+    EXPECT_GT(mid[1], 140) << size;
+    EXPECT_LT(mid[2], mid[1] - 40) << size;
+  }
+}
+
 TEST(UiSpritePainter, EveryNamedSpriteIsPresentAndDrawn) {
   const art::UiSpriteMap sprites = art::PaintUiSprites(1.0);
   const char* specNames[] = {"icon_help_black", "icon_out_black", "level_select_puzzle_gray",

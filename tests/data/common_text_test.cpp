@@ -63,12 +63,31 @@ TEST(CommonText, RankGrades) {
     for (const auto& c : cases) EXPECT_EQ(Common::GetRankGrade(c.rank), c.grade) << c.rank;
 }
 
-TEST(CommonText, KoreanTimeHasNoLeadingZeros) {
-    EXPECT_EQ(Common::GetTimeString(At(2021, 3, 9, 7, 5), SystemLanguage::Korean), "2021-3-9, 7:5");
-    EXPECT_EQ(Common::GetTimeString(At(1999, 12, 31, 23, 59, 59), SystemLanguage::Korean), "1999-12-31, 23:59");
-    EXPECT_EQ(Common::GetTimeString(At(2024, 2, 29, 0, 0), SystemLanguage::Korean), "2024-2-29, 0:0");
-    // The earliest date-time the files can hold.
-    EXPECT_EQ(Common::GetTimeString(nrbf::DateTime{}, SystemLanguage::Korean), "1-1-1, 0:0");
+TEST(CommonText, TimesReadAsPartOfASentence) {
+    // The CLDR forms of a medium date with a 24-hour time, as each language's readers write them.
+    struct Case {
+        SystemLanguage language;
+        const char* out;
+    };
+    const auto t = At(2021, 3, 9, 16, 8, 30);
+    const Case cases[] = {
+        {SystemLanguage::Korean, "2021년 3월 9일 16:08"},
+        {SystemLanguage::English, "Mar 9, 2021, 16:08"},
+        {SystemLanguage::German, "9. März 2021, 16:08"},
+        {SystemLanguage::Greek, "9 Μαρ 2021, 16:08"},
+        {SystemLanguage::Hungarian, "2021. márc. 9. 16:08"},
+        {SystemLanguage::Portuguese, "9 de mar. de 2021, 16:08"},
+        {SystemLanguage::Japanese, "2021年3月9日 16:08"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Common::GetTimeString(t, c.language), c.out);
+    // No day-period marks, no seconds.
+    for (SystemLanguage l : {SystemLanguage::Greek, SystemLanguage::English, SystemLanguage::Korean}) {
+        const std::string s = Common::GetTimeString(t, l);
+        EXPECT_EQ(s.find("μ.μ."), std::string::npos) << s;
+        EXPECT_EQ(s.find("PM"), std::string::npos) << s;
+        EXPECT_EQ(s.find("오후"), std::string::npos) << s;
+        EXPECT_EQ(s.find(":30"), std::string::npos) << s;
+    }
 }
 
 TEST(CommonText, NothingGivesEmptyText) {
@@ -76,21 +95,10 @@ TEST(CommonText, NothingGivesEmptyText) {
     EXPECT_EQ(Common::GetTimeString(std::nullopt, SystemLanguage::English), "");
 }
 
-TEST(CommonText, OtherLanguagesUseTheirOwnForm) {
-    const auto t = At(2021, 3, 9, 7, 5);
-    const std::string en = Common::GetTimeString(t, SystemLanguage::English);
-    EXPECT_NE(en.find("3/9/21"), std::string::npos) << en;
-    EXPECT_NE(en.find("7:05:00"), std::string::npos) << en;
-    EXPECT_NE(en.find("AM"), std::string::npos) << en;
-    const std::string de = Common::GetTimeString(t, SystemLanguage::German);
-    EXPECT_NE(de.find("09.03.21"), std::string::npos) << de;
-    EXPECT_NE(de.find("07:05:00"), std::string::npos) << de;
-    const std::string ja = Common::GetTimeString(t, SystemLanguage::Japanese);
-    EXPECT_NE(ja.find("2021/03/09"), std::string::npos) << ja;
-    // The stored time is wall-clock time: no time zone moves the hour.
-    const std::string fr = Common::GetTimeString(At(2021, 7, 1, 23, 30), SystemLanguage::French);
-    EXPECT_NE(fr.find("01/07/2021"), std::string::npos) << fr;
-    EXPECT_NE(fr.find("23:30:00"), std::string::npos) << fr;
+TEST(CommonText, WallClockTimesAreNotMovedByATimeZone) {
+    // The stored time is wall-clock time: no time zone moves the hour, and no calendar switch the date.
+    EXPECT_EQ(Common::GetTimeString(At(2021, 7, 1, 23, 30), SystemLanguage::French), "1 juil. 2021, 23:30");
+    EXPECT_EQ(Common::GetTimeString(nrbf::DateTime{}, SystemLanguage::English), "Jan 1, 1, 00:00");
 }
 
 TEST(CommonText, EveryLanguageFormatsSomething) {
@@ -105,9 +113,9 @@ TEST(CommonText, EveryLanguageFormatsSomething) {
 TEST(CommonText, CurrentLanguageDecidesTheForm) {
     const auto t = At(2021, 3, 9, 7, 5);
     Common::SetCurrentLanguageSource([] { return SystemLanguage::Korean; });
-    EXPECT_EQ(Common::GetTimeString(t), "2021-3-9, 7:5");
+    EXPECT_EQ(Common::GetTimeString(t), "2021년 3월 9일 07:05");
     Common::SetCurrentLanguageSource([] { return SystemLanguage::English; });
-    EXPECT_NE(Common::GetTimeString(t), "2021-3-9, 7:5");
+    EXPECT_EQ(Common::GetTimeString(t), "Mar 9, 2021, 07:05");
     Common::SetCurrentLanguageSource(nullptr);
     EXPECT_EQ(Common::CurrentLanguage(), SystemLanguage::English);
 }

@@ -9,6 +9,7 @@
 
 #include "data/CsvReader.h"
 #include "data/LanguageInfo.h"
+#include "data/LocalFormat.h"
 #include "data/LocalTable.h"
 #include "data/SaveCodec.h"
 #include "engine/core/Log.h"
@@ -19,7 +20,7 @@ const std::string kSource = std::string(BRINDLE_SOURCE_ASSETS) + "/brindle_Local
 
 // Keys the code looks up by name.
 const std::vector<std::string> kNamedKeys = {
-    "askAgain", "askExit", "askLoad", "askOverwrite", "askSave", "boastMessage", "cancel", "confirm", "currentScore",
+    "askAgain", "askExit", "askLoad", "askOverwrite", "askReplaceUnreadable", "askSave", "cloudUnreadable", "boastMessage", "cancel", "confirm", "currentScore",
     "exit", "goToMain", "goToSee", "nextTime", "no", "noLoad", "off", "push_1day", "push_3day", "push_7day",
     "puzzleIng", "rankGame", "reviewPlz", "savedDate", "selectDifficult", "shareText_android", "title", "yes"};
 
@@ -27,7 +28,8 @@ const std::vector<std::string> kNamedKeys = {
 const std::vector<std::string> kLabelKeys = {
     "tab_ing", "tab_complete", "tab_versus", "tab_settings", "ingCaption", "pictureCaption", "noComplete",
     "rankGameDesc", "startRankGame", "boast", "myRank", "leaderboard", "rankCol_rank", "rankCol_name",
-    "rankCol_score", "rankLoading", "start", "sizeCaption", "sizeLocked", "pieces", "moves", "grade", "hint",
+    "rankCol_score", "rankLoading", "start", "sizeCaption", "sizeLocked", "pieces", "moves", "grade", "grade_gold",
+    "grade_silver", "grade_bronze", "grade_none", "hint",
     "again", "nextPicture", "stageClear", "timeLeft", "timeUp", "share", "sharePicture", "shareHint", "close",
     "home", "setting_sound", "setting_music", "setting_push", "setting_language", "setting_cloud", "cloudSave",
     "cloudLoad", "setting_moreGames", "on", "languageTitle", "loading", "help", "help_1_title", "help_1_text",
@@ -40,16 +42,18 @@ const std::vector<std::string> kLabelKeys = {
 // - the rest are the everyday native words that happen to be spelled as in English.
 const std::map<std::string, std::set<std::string>> kAllowedRepeats = {
     {"*", {"title"}},
-    {"chc", {"confirm"}}, {"dm", {"confirm"}}, {"fin", {"confirm"}}, {"hug", {"confirm"}}, {"indi", {"confirm"}},
-    {"jp", {"confirm"}}, {"mal", {"confirm"}}, {"prt", {"confirm"}}, {"slo", {"confirm"}}, {"sw", {"confirm"}},
-    {"ger", {"confirm", "tab_ing"}},                                          // "Puzzles"
-    {"frs", {"confirm", "tab_ing", "rankCol_score", "setting_push"}},         // "Puzzles", "Score", "Notifications"
+    {"chc", {"confirm"}}, {"dm", {"confirm", "grade_bronze"}}, {"fin", {"confirm"}}, {"hug", {"confirm"}}, {"indi", {"confirm"}},
+    {"jp", {"confirm"}}, {"mal", {"confirm"}}, {"prt", {"confirm", "grade_bronze"}}, {"slo", {"confirm"}},
+    {"sw", {"confirm", "grade_silver"}},
+    {"ger", {"confirm", "tab_ing", "grade_gold", "grade_bronze"}},            // "Puzzles", "GOLD", "BRONZE"
+    {"frs", {"confirm", "tab_ing", "rankCol_score", "setting_push", "grade_bronze"}},  // "Puzzles", "Score", ...
     {"it", {"confirm", "no"}},                                                // "No"
     {"sp", {"no"}},                                                           // "No"
     {"pld", {"confirm", "tab_versus"}},                                       // "Ranking"
 };
-// No column may repeat English in more rows than this, whatever the list above says.
-constexpr size_t kMaxRepeatsPerColumn = 5;
+// No column may repeat English in more rows than this, whatever the list above says (French, with the brand name
+// and five everyday words spelled as in English, is the most).
+constexpr size_t kMaxRepeatsPerColumn = 6;
 
 class LocalCatalogueTest : public ::testing::Test {
 protected:
@@ -92,20 +96,24 @@ TEST_F(LocalCatalogueTest, NoTextIsEmptyInAnyColumn) {
 }
 
 TEST_F(LocalCatalogueTest, PlaceholdersAndLineBreaksSurviveTranslation) {
-    const std::regex placeholder(R"(\{\d\})");
+    // An argument is "{n}" or the start of a plural, ordinal or other form of it: "{n, plural, ...}".
+    const std::regex placeholder(R"(\{(\d)\s*[,}])");
+    auto arguments = [&](const std::string& text) {
+        std::set<std::string> out;
+        for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+            out.insert((*it)[1].str());
+        return out;
+    };
     for (const auto& row : rows) {
-        std::multiset<std::string> english;
-        for (std::sregex_iterator it(row.eng.begin(), row.eng.end(), placeholder), end; it != end; ++it)
-            english.insert(it->str());
+        const std::set<std::string> english = arguments(row.eng);
         for (const auto& [name, field] : LocalTextInfo::kFields) {
             if (name == "key") continue;
             const std::string& text = row.*field;
-            std::multiset<std::string> found;
-            for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
-                found.insert(it->str());
-            EXPECT_EQ(found, english) << row.key << " / " << name << ": " << text;
+            EXPECT_EQ(arguments(text), english) << row.key << " / " << name << ": " << text;
             EXPECT_EQ(text.find("<>"), std::string::npos) << row.key << " / " << name;
             EXPECT_EQ(text.find('"'), std::string::npos) << row.key << " / " << name;
+            std::string error;
+            EXPECT_TRUE(LocalFormat::Check(text, &error)) << row.key << " / " << name << ": " << error;
         }
     }
     // The two-line texts really are two lines.

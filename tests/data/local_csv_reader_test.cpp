@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "data/CsvReader.h"
+#include "data/LocalFormat.h"
 #include "data/LocalTable.h"
 #include "engine/core/Log.h"
 
@@ -105,8 +106,8 @@ TEST(CsvReaderTest, LineBreakMarkerBecomesALineFeedInTheRow) {
     ASSERT_EQ(rows.size(), 1u);
     const LocalTextInfo info = LocalTable::RowFromCsv(rows[0]);
     EXPECT_EQ(info.eng, "First line\nsecond line");
-    EXPECT_EQ(LocalTable::LineBreaks("a<>b<>"), "a\nb\n");
-    EXPECT_EQ(LocalTable::LineBreaks("<x>"), "<x>");
+    EXPECT_EQ(LocalFormat::LineBreaks("a<>b<>"), "a\nb\n");
+    EXPECT_EQ(LocalFormat::LineBreaks("<x>"), "<x>");
 }
 
 TEST(CsvReaderTest, NumberFieldBecomesItsTextInTheRow) {
@@ -177,6 +178,25 @@ TEST(CsvReaderTest, HeaderWithoutALanguageColumnIsRefusedByTheTableBuild) {
     std::string error;
     EXPECT_FALSE(LocalTable::RowsFromCsv(rows, list, &error));
     EXPECT_NE(error.find("hin"), std::string::npos) << error;
+}
+
+TEST(CsvReaderTest, ATextThatIsNoValidMessageIsRefusedByTheTableBuild) {
+    LogCapture errors(engine::LogType::Error);
+    std::string header = "key", good = "ok", bad = "broken";
+    for (const auto& [name, field] : LocalTextInfo::kFields) {
+        if (name == "key") continue;
+        header += "," + std::string(name);
+        good += ",\"{0, plural, one {# piece} other {# pieces}}\"";
+        bad += name == "ru" ? ",\"{0, plural, one {# деталь} few {# детали}}\"" : ",{0}";
+    }
+    LocalTextList list;
+    std::string error;
+    ASSERT_TRUE(LocalTable::RowsFromCsv(CsvReader::ReadText(header + "\n" + good + "\n"), list, &error)) << error;
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_FALSE(LocalTable::RowsFromCsv(CsvReader::ReadText(header + "\n" + good + "\n" + bad + "\n"), list, &error));
+    EXPECT_TRUE(list.Empty());
+    EXPECT_NE(error.find("key \"broken\") column ru"), std::string::npos) << error;
+    EXPECT_TRUE(errors.Contains("is no valid message"));
 }
 
 TEST(CsvReaderTest, HostileLinesDoNotCrash) {

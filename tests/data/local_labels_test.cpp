@@ -124,10 +124,10 @@ TEST_F(LocalLabelsTest, LanguageChangeRedrawsRegisteredLabelsButNotLanguageNames
     language = SystemLanguage::Korean;
     localMgr->ResetLocalizedText();
     EXPECT_EQ(Shown(hello), "안녕하세요");
-    EXPECT_EQ(hello->text->language, "ko");
+    EXPECT_EQ(hello->text->language, "") << "a table text follows the interface language";
     EXPECT_EQ(Shown(hebrew), "עברית");
     EXPECT_EQ(Shown(korean), "한국어");
-    EXPECT_EQ(korean->text->language, "ko");
+    EXPECT_EQ(korean->text->language, "ko_KR") << "a language's own name is in that language";
 
     for (SystemLanguage english : {SystemLanguage::Hebrew, SystemLanguage::Pil}) {
         language = english;

@@ -110,3 +110,17 @@ int close(int fd) {
     if (fd >= 0 && fd < MAX_FD) inFolder[fd] = 0;
     return real(fd);
 }
+
+/* Atomic writes make their temporary file with mkostemp, which opens inside the C library where the open wrappers
+   above never see it. */
+int mkostemp(char* tmpl, int flags) {
+    static int (*real)(char*, int);
+    if (!real) real = (int (*)(char*, int))dlsym(RTLD_NEXT, "mkostemp");
+    if (Refused(tmpl, O_CREAT)) {
+        errno = EROFS;
+        return -1;
+    }
+    return OpenCommon(real(tmpl, flags), tmpl);
+}
+
+int mkstemp(char* tmpl) { return mkostemp(tmpl, 0); }

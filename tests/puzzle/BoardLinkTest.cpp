@@ -219,3 +219,22 @@ TEST_F(BoardLinks, GroupLosingAPieceToDisplacementDoesNotBlink) {
     EXPECT_EQ(Count("block_plus"), 0);
     EXPECT_EQ(Piece(9)->childCount, 1) << "only groups a drop touched are asked";
 }
+
+TEST_F(BoardLinks, EveryPieceLinkedInTwoGroupsStaysUnfinished) {
+    BuildBoard();
+    // The bottom row of the picture lies on top, the two rows above it below: each piece touches a true
+    // neighbour, yet the board holds a group of 3 and a group of 6.
+    Resume(3, {6, 7, 8, 0, 1, 2, 3, 4, 5});
+    RunUntilReady();
+    for (BlockCtrl* p : board->_block) ASSERT_TRUE(p->isLinked);
+    ASSERT_EQ(Piece(1)->linkParentBlock, Piece(0));
+    ASSERT_EQ(Piece(4)->linkParentBlock, Piece(3));
+    EXPECT_FALSE(board->isClear);
+    std::shared_ptr<IngStageInfo> rec = data->ingData._list[0];
+    EXPECT_LT(rec->progress, 1.0f);
+    EXPECT_FLOAT_EQ(rec->progress, 0.99f);
+    // Leaving for the main scene sorts the list: the puzzle is still there.
+    data->SortIngData();
+    ASSERT_EQ(data->ingData._list.Count(), 1u);
+    EXPECT_EQ(data->ingData._list[0], rec);
+}

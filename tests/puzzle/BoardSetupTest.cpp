@@ -2,6 +2,7 @@
 #include <set>
 
 #include "BoardFixture.h"
+#include "rules/Deal.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Text.h"
 #include "puzzle/LineCtrl.h"
@@ -106,16 +107,22 @@ TEST_F(BoardSetup, GridLinesSlideHomeAndComeBackFromThePool) {
     EXPECT_TRUE(board->_block.empty());
 }
 
-TEST_F(BoardSetup, DealUsesTheEngineGeneratorAndMakesEveryPieceOnce) {
+TEST_F(BoardSetup, DealFollowsItsSeedAndMakesEveryPieceOnce) {
     BuildBoard();
     for (int n : {3, 4, 5}) {
         for (uint64_t seed = 1; seed <= 15; ++seed) {
             board->Init(n * n);
             engine::Random::InitState(seed);
-            const auto expected = board::Deal(n * n, n, [](int k) { return engine::Random::Range(0, k); });
+            board->SetBlocks();
+            const uint64_t dealt = board->dealSeed;
+            const auto expected = board::DealFromSeed(n * n, dealt);
+            for (int i = 0; i < n * n; ++i) EXPECT_EQ(CellOf(i), expected.assign[static_cast<size_t>(i)]);
+            EXPECT_LE(dealt, rules::kMaxRankSeed);
+            RunUntilReady();
+            board->Init(n * n);
             engine::Random::InitState(seed);
             board->SetBlocks();
-            for (int i = 0; i < n * n; ++i) EXPECT_EQ(CellOf(i), expected.assign[static_cast<size_t>(i)]);
+            EXPECT_EQ(board->dealSeed, dealt) << "the engine's seed decides the deal's seed";
             EXPECT_TRUE(BoardConsistent());
             RunUntilReady();
         }

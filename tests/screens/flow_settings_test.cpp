@@ -4,6 +4,7 @@
 
 #include "flow_fixture.h"
 
+#include "data/LocalFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiLayout.h"
@@ -51,7 +52,7 @@ protected:
         engine::Object* o = GameMgr::instance->_countBtn[i]->gameObject()->FindChild("pieces");
         return o ? o->GetComponent<engine::Text>()->text : "(no line)";
     }
-    static std::string Pieces(int n) { return CloudSave::Format(Common::GetLocalText("pieces"), std::to_string(n)); }
+    static std::string Pieces(int n) { return LocalFormat::Format(Common::GetLocalText("pieces"), {n}); }
 };
 
 TEST_F(SettingsFlowTest, MainSettingsPageShowedOtherGamesAsEmptyBoxesWhenSetUpWhileTheTitleWasCurrent) {

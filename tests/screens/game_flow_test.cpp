@@ -2,6 +2,7 @@
 #include "GameSceneFixture.h"
 
 #include "data/Common.h"
+#include "data/LocalFormat.h"
 #include "engine/ui/Image.h"
 #include "screens/PictureGridAdapter.h"
 #include "screens/PictureItemCtrl.h"
@@ -139,7 +140,7 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     EXPECT_EQ(data->RankTryCount(), 1);
     EXPECT_TRUE(game->myRankItemCtrl->gameObject()->ActiveSelf());
     EXPECT_NEAR(game->myRankItemCtrl->rect()->anchoredPosition.x, 0, 0.01) << "the row slid in";
-    EXPECT_EQ(TextOf(game->myRankItemCtrl->pointText), Common::GetCommaString(std::to_string(score)));
+    EXPECT_EQ(TextOf(game->myRankItemCtrl->pointText), LocalFormat::Number(score));
     EXPECT_EQ(TextOf(game->myRankItemCtrl->rankText), "2") << "behind the rival's 100000";
     EXPECT_TRUE(game->boastBtn->gameObject()->ActiveSelf());
     EXPECT_TRUE(game->againBtn->gameObject()->ActiveSelf());
@@ -148,7 +149,7 @@ TEST_F(RankFlowTest, RankGameToItsResultWithScoreTriesAndOwnRow) {
     // Boast shares the result; again restarts at once, without a question.
     ASSERT_TRUE(h->TapObject("boastBtn"));
     ASSERT_EQ(share->requests.size(), 1u);
-    EXPECT_NE(share->requests[0].text.find(std::to_string(score)), std::string::npos);
+    EXPECT_NE(share->requests[0].text.find(LocalFormat::Number(score)), std::string::npos) << share->requests[0].text;
     ASSERT_TRUE(h->TapObject("againBtn"));
     EXPECT_EQ(game->gameUISeq, 4);
     EXPECT_FALSE(game->ConfirmPopup()->gameObject()->ActiveSelf());

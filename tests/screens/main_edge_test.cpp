@@ -2,11 +2,15 @@
 // the unfinished row's room, the help page per tab and buttons that ignore a tap inside a drag.
 #include "main_fixture.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiLayout.h"
 #include "screens/HelpCtrl.h"
 #include "screens/IngItemCtrl.h"
 #include "screens/MainMenuCtrl.h"
+#include "services/RankGridAdapter.h"
+#include "services/RankListCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/SettingCtrl.h"
 
@@ -128,6 +132,7 @@ TEST_F(MainEdgeTest, TheUnfinishedRowTakesItsRoomOnlyWhenThereIsOne) {
     rec->imageNum = 5;
     rec->progress = 0.374f;
     rec->_block.emplace();
+    for (int i = 0; i < 9; ++i) rec->_block->Add(std::make_shared<IngBlockInfo>(i % 3, i / 3, i % 3, i / 3));
     DataMgr::instance->ingData._list.Add(rec);
     main->SetIngInfo();
     EXPECT_FLOAT_EQ(main->pictureListRt->rect->OffsetMax().y, -519.5f);
@@ -142,22 +147,31 @@ TEST_F(MainEdgeTest, TheUnfinishedRowTakesItsRoomOnlyWhenThereIsOne) {
 
 TEST_F(MainEdgeTest, HelpOpensOnThePageOfTheTab) {
     StartToMain();
-    const std::pair<Menu, int> cases[] = {{Menu::Ing, 0}, {Menu::Complete, 1}, {Menu::Versus, 5}};
-    for (auto [menu, page] : cases) {
+    // Each tab's own page, read by the page's title in the shipped English texts.
+    const std::pair<Menu, const char*> cases[] = {{Menu::Ing, "Drag and swap"},
+                                                  {Menu::Complete, "Moves and grades"},
+                                                  {Menu::Versus, "Rank Game"},
+                                                  {Menu::Settings, "Settings and cloud save"},
+                                                  {Menu::Versus, "Rank Game"}};
+    for (auto [menu, title] : cases) {
         Show(menu);
         ASSERT_TRUE(h->TapObject("helpBtn"));
         h->Frames(2);
         ASSERT_TRUE(main->helpCtrl->gameObject()->ActiveSelf());
-        EXPECT_EQ(main->helpCtrl->contentIdx, page);
+        const int page = main->helpCtrl->contentIdx;
+        engine::Object* shown = main->helpCtrl->_content[static_cast<size_t>(page)];
+        std::vector<engine::Text*> labels;
+        shown->GetComponentsInChildren<engine::Text>(labels);
+        bool found = false;
+        for (engine::Text* t : labels) found = found || t->text == title;
+        EXPECT_TRUE(found) << "page " << page << " opened from tab " << static_cast<int>(menu) << ", wanted " << title;
+        if (menu == Menu::Settings) {
+            // While the help is open the strip ignores the fingers.
+            Swipe({900, 1100}, {300, 1100}, 10);
+            EXPECT_FLOAT_EQ(StripX(), -3240.f);
+        }
         main->helpCtrl->gameObject()->SetActive(false);
     }
-    // Settings keeps the help's own last page.
-    Show(Menu::Settings);
-    ASSERT_TRUE(h->TapObject("helpBtn"));
-    EXPECT_EQ(main->helpCtrl->contentIdx, 5);
-    // While the help is open the strip ignores the fingers.
-    Swipe({900, 1100}, {300, 1100}, 10);
-    EXPECT_FLOAT_EQ(StripX(), -3240.f);
 }
 
 TEST_F(MainEdgeTest, ButtonsIgnoreATapThatIsPartOfADrag) {
@@ -203,6 +217,97 @@ TEST_F(MainEdgeTest, BackKeyWithNothingOpenAsksToQuit) {
     // Touches are dropped while the question is open.
     Swipe({900, 1100}, {300, 1100}, 10);
     EXPECT_FLOAT_EQ(StripX(), 0);
+}
+
+TEST_F(MainEdgeTest, TallScreensShowTheWholePageWidth) {
+    for (Vec2 screen : {Vec2{540, 1170}, Vec2{540, 1200}}) {
+        StartToMain(screen);
+        // The header's help button and the outer tabs are inside the screen, not cut off at the sides.
+        for (engine::Object* o : {main->helpBtn->gameObject(), main->_menuBtn.front()->gameObject(),
+                                  main->_menuBtn.back()->gameObject()}) {
+            const engine::Rect r = engine::UiLayout::ScreenRect(o);
+            EXPECT_GE(r.x, -0.5f) << o->name << " at " << screen.y;
+            EXPECT_LE(r.xMax(), screen.x + 0.5f) << o->name << " at " << screen.y;
+        }
+    }
+}
+
+TEST_F(MainEdgeTest, OnAShortScreenTheSettingsPageScrollsToItsLastSections) {
+    const Vec2 screen{768, 1024};
+    StartToMain(screen);
+    Show(Menu::Settings);
+    engine::Object* viewport = main->settingCtrl->scroll->viewport;
+    const engine::Rect view = engine::UiLayout::ScreenRect(viewport);
+    engine::Object* saved = main->settingCtrl->savedDataText->gameObject();
+    engine::Object* last = main->settingCtrl->_contentRt.back();
+    ASSERT_TRUE(last->ActiveInHierarchy()) << "the shipped bundle lists other games";
+    EXPECT_LT(engine::UiLayout::ScreenRect(last).y, view.y) << "the page is taller than its view here";
+    // A drag up the page brings the bottom of the last section into view.
+    for (int i = 0; i < 3; ++i) {
+        Swipe({screen.x / 2, view.y + 80}, {screen.x / 2, view.yMax() - 40}, 12);
+        h->Seconds(0.8);
+    }
+    const engine::Rect shown = engine::UiLayout::ScreenRect(last);
+    EXPECT_GE(shown.y, view.y - 1) << "the other games are still under the tab bar";
+    EXPECT_TRUE(view.Contains(engine::UiLayout::ScreenCenter(saved)));
+    EXPECT_EQ(main->currentMenu, Menu::Settings);
+}
+
+TEST_F(MainEdgeTest, TheLeaderboardScrollsToItsLastRowByDragAndByWheel) {
+    const Vec2 screen{540, 960};
+    StartToMain(screen);
+    Show(Menu::Versus);
+    engine::ScrollRect* scroll = main->rankListCtrl->gridAdapter->scrollRect;
+    ASSERT_NE(scroll, nullptr);
+    const engine::Rect view = engine::UiLayout::ScreenRect(scroll->gameObject());
+    // An empty board is 20 rows of "---", more than the page shows.
+    ASSERT_GT(scroll->ContentBounds().height, scroll->ViewBounds().height + 100);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-3) << "the list opens at its top";
+    // Drags that start between the row texts carry the list up to its end.
+    for (int i = 0; i < 6; ++i) {
+        Swipe({screen.x * 0.45f, view.y + 30}, {screen.x * 0.45f, view.yMax() - 10}, 10);
+        h->Seconds(0.5);
+    }
+    h->Seconds(1.0);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.f, 1e-3) << "the last row is not reached";
+    EXPECT_EQ(main->currentMenu, Menu::Versus);
+    // The wheel turned up over the list brings it back to the top, and no further.
+    for (int i = 0; i < 30; ++i) {
+        engine::Input::Wheel(view.center(), 1);
+        h->Frames(1);
+    }
+    h->Seconds(0.5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.f, 1e-3);
+    // One notch down moves it by the wheel's step.
+    const float before = scroll->content->rect->anchoredPosition.y;
+    engine::Input::Wheel(view.center(), -1);
+    h->Frames(2);
+    EXPECT_NEAR(scroll->content->rect->anchoredPosition.y - before, scroll->scrollSensitivity, 0.5f);
+}
+
+TEST_F(MainEdgeTest, ANoticesOneButtonWearsTheConfirmLookSoItsLabelReads) {
+    StartToMain();
+    Show(Menu::Settings);
+    ConfirmPopupCtrl* q = main->confirmPopupCtrl;
+    auto face = [](engine::Button* b) { return dynamic_cast<engine::Image*>(b->targetGraphic); };
+    const auto cancelSprite = face(q->cancelBtn)->sprite;
+    h->Tap(h->ScreenPointOf(main->settingCtrl->loadBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
+    h->Seconds(0.6);
+    ASSERT_TRUE(q->IsSingleButton()) << "no cloud save: a notice";
+    EXPECT_EQ(q->text->text, Common::GetLocalText("noLoad"));
+    // The white confirm label sits on the confirm button's coloured face, not on the white cancel face.
+    EXPECT_EQ(face(q->cancelBtn)->sprite, face(q->confirmBtn)->sprite);
+    EXPECT_EQ(face(q->cancelBtn)->color, face(q->confirmBtn)->color);
+    EXPECT_EQ(q->cancelText->color, q->confirmText->color);
+    EXPECT_NE(face(q->cancelBtn)->sprite, cancelSprite);
+    h->Tap(h->ScreenPointOf(q->cancelBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([q] { return !q->gameObject()->ActiveSelf(); }, 60));
+    // A question afterwards has its own cancel look back.
+    q->Show("q", "yes", "no", nullptr);
+    ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
+    EXPECT_EQ(face(q->cancelBtn)->sprite, cancelSprite);
+    EXPECT_NE(q->cancelText->color, q->confirmText->color);
 }
 
 }  // namespace

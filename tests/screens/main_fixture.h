@@ -30,7 +30,7 @@
 #include "engine/ui/Text.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
-#include "puzzle/BoardLogic.h"
+#include "puzzle/BoardLayout.h"
 #include "puzzle/BoardPicture.h"
 #include "puzzle/TouchMgr.h"
 #include "screens/GameMgr.h"

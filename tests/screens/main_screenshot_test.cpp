@@ -73,6 +73,7 @@ TEST_P(MainScreenshotTest, EveryScreen) {
 INSTANTIATE_TEST_SUITE_P(Shapes, MainScreenshotTest,
                          ::testing::Values(ShotCase{{540, 960}, "English", "en_9x16"},
                                            ShotCase{{720, 960}, "English", "en_3x4"},
+                                           ShotCase{{540, 1170}, "English", "en_9x19"},
                                            ShotCase{{540, 960}, "Korean", "ko_9x16"},
                                            ShotCase{{720, 960}, "Korean", "ko_3x4"}),
                          [](const auto& info) { return std::string(info.param.tag); });

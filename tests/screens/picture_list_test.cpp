@@ -1,6 +1,8 @@
 // The picture lists: reward pictures, rows of three, the cleared list, the unfinished slots and their taps.
 #include "GameSceneFixture.h"
 
+#include <limits>
+
 #include "engine/ui/Image.h"
 #include "screens/CompleteListCtrl.h"
 #include "screens/IngItemCtrl.h"
@@ -147,6 +149,14 @@ TEST_F(MainListTest, UnfinishedSlotShowsProgressAndResumesUnlessComplete) {
     EXPECT_EQ(started[1], (std::pair<int, bool>{44, false})) << "a solved record starts afresh";
     slot->SetActive(true, nullptr);
     EXPECT_FALSE(slot->gameObject()->ActiveSelf());
+}
+
+TEST(IngProgressText, WholePercentsRoundDownSoOnlyASolvedPuzzleReadsAHundred) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "0%"},      {0.29f, "29%"},   {1.0f / 3.0f, "33%"}, {2.0f / 3.0f, "66%"},
+        {0.99f, "99%"},    {0.999f, "99%"},  {1.0f, "100%"},       {1.5f, "100%"},
+        {-0.2f, "0%"},     {std::numeric_limits<float>::quiet_NaN(), "0%"}};
+    for (const auto& [progress, text] : cases) EXPECT_EQ(IngItemCtrl::ProgressText(progress), text) << progress;
 }
 
 TEST_F(GameSceneFixture, NextPictureListIsEmptyOnceEveryPictureIsCleared) {

@@ -1,5 +1,7 @@
 // The local leaderboard file: best scores kept, ties ranked "1224", pages cut as the game expects, bad files survived.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -168,28 +170,49 @@ TEST_F(LocalGameServiceTest, ADeclinedSignInLeavesThePlayerSignedOut) {
     EXPECT_FALSE(s.IsLocalUserAuthenticated());
 }
 
-TEST_F(LocalGameServiceTest, ADamagedFileIsKeptAsideLoggedAndReplacedByTheNextPost) {
-    for (const char* bad : {"{not json", "[1,2,3]", "{\"players\": 5}"}) {
-        ASSERT_TRUE(engine::WriteFileAtomic(Path(), bad));
+TEST_F(LocalGameServiceTest, AFileTheGameDidNotWriteIsLeftAloneAndScoresStayInMemory) {
+    for (const char* foreign : {"{not json", "[1,2,3]", "{\"players\": 5}", "#!/bin/sh\necho notes\n"}) {
+        ASSERT_TRUE(engine::WriteFileAtomic(Path(), foreign));
         int errors = engine::Log::Count(engine::LogType::Error);
         auto s = Make();
         SignIn(s);
         auto lb = s.CreateLeaderboard("COMPETITION");
         Page p;
         lb->LoadTopScores(Into(p));
-        ASSERT_TRUE(p.scores) << bad;
-        EXPECT_TRUE(p.scores->empty()) << bad;
-        EXPECT_GT(engine::Log::Count(engine::LogType::Error), errors) << bad;
-        s.ReportScore(5, "COMPETITION", [](bool ok, const std::string&) { EXPECT_TRUE(ok); });
-        LeaderboardFile f(Path(), "COMPETITION");
-        f.Load();
-        EXPECT_EQ(f.entries.size(), 1u) << bad;
+        ASSERT_TRUE(p.scores) << foreign;
+        EXPECT_TRUE(p.scores->empty()) << foreign;
+        EXPECT_GT(engine::Log::Count(engine::LogType::Error), errors) << foreign;
+        bool posted = false;
+        s.ReportScore(5, "COMPETITION", [&](bool ok, const std::string&) { posted = ok; });
+        EXPECT_TRUE(posted) << foreign;
+        // The score is served from memory, the file is exactly what it was.
+        Page after;
+        lb->LoadTopScores(Into(after));
+        ASSERT_TRUE(after.scores) << foreign;
+        ASSERT_EQ(after.scores->size(), 1u) << foreign;
+        EXPECT_EQ((*after.scores)[0].value, 5) << foreign;
+        std::string text;
+        ASSERT_TRUE(engine::ReadFile(Path(), text));
+        EXPECT_EQ(text, foreign);
         std::filesystem::remove(Path());
     }
-    int aside = 0;
     for (auto& e : std::filesystem::directory_iterator(engine::Paths::PersistentDataPath()))
-        if (e.path().filename().string().starts_with("leaderboard.json.bad-")) ++aside;
-    EXPECT_GE(aside, 1);
+        EXPECT_FALSE(e.path().filename().string().starts_with("leaderboard.json.bad-")) << e.path();
+}
+
+TEST_F(LocalGameServiceTest, AFolderInPlaceOfTheFileIsLeftAloneAndScoresStayInMemory) {
+    std::filesystem::create_directories(Path());
+    auto s = Make();
+    SignIn(s);
+    bool posted = false;
+    s.ReportScore(9, "COMPETITION", [&](bool ok, const std::string&) { posted = ok; });
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(std::filesystem::is_directory(Path()));
+    Page p;
+    s.CreateLeaderboard("COMPETITION")->LoadTopScores(Into(p));
+    ASSERT_TRUE(p.scores);
+    ASSERT_EQ(p.scores->size(), 1u);
+    EXPECT_EQ((*p.scores)[0].value, 9);
 }
 
 TEST_F(LocalGameServiceTest, RowsWithBadFieldsAreSkippedTheRestRead) {
@@ -207,6 +230,34 @@ TEST_F(LocalGameServiceTest, WithoutANameTheOperatingSystemUserNameIsUsed) {
     auto s = Make("me", "");
     EXPECT_NE(s.LocalUserDescription().find("Name=" + LocalGameService::OsUserName() + " "), std::string::npos);
     EXPECT_FALSE(LocalGameService::OsUserName().empty());
+}
+
+TEST_F(LocalGameServiceTest, GamesPostingToOneFileAtOnceLoseNoScore) {
+    constexpr int kGames = 4, kPosts = 25;
+    std::vector<pid_t> children;
+    for (int g = 0; g < kGames; ++g) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Each game posts for players of its own; a lost read-modify-write would drop some of them.
+            int failed = 0;
+            for (int i = 0; i < kPosts; ++i) {
+                auto s = Make("g" + std::to_string(g) + "-" + std::to_string(i));
+                s.AuthenticateLocalUser([](bool, const std::string&) {});
+                s.ReportScore(100 + i, "COMPETITION", [&](bool ok, const std::string&) { failed += ok ? 0 : 1; });
+            }
+            _exit(failed == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    LeaderboardFile f(Path(), "COMPETITION");
+    ASSERT_EQ(f.Load(), LeaderboardFile::LoadResult::Ok);
+    EXPECT_EQ(f.entries.size(), static_cast<size_t>(kGames * kPosts));
 }
 
 }  // namespace

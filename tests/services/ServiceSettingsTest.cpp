@@ -51,6 +51,39 @@ TEST_F(ServiceSettingsTest, TheDefaultCloudFolderSitsBesideThePersistentFolder) 
     EXPECT_EQ(s.CloudFolder(), "/home/u/.local/share/brindle-cloud");
 }
 
+TEST_F(ServiceSettingsTest, OnlineNeedsAUsableServerAddress) {
+    struct Case {
+        const char* json;
+        const char* game;    // the game service after the file
+        const char* server;  // serverUrl after the file
+        int errors;
+    };
+    for (Case c : {Case{R"({"gameService":"online","serverUrl":"http://127.0.0.1:8787"})", "online",
+                        "http://127.0.0.1:8787", 0},
+                   // No address to go online to: every online service falls back to the local one.
+                   Case{R"({"gameService":"online"})", "local", "", 1},
+                   Case{R"({"gameService":"online","serverUrl":"file:///etc/passwd"})", "local", "", 2},
+                   Case{R"({"gameService":"online","serverUrl":"http://a b"})", "local", "", 2},
+                   Case{R"({"gameService":"online","serverUrl":"http://evil@host"})", "local", "", 2},
+                   Case{R"({"gameService":"online","serverUrl":"https://"})", "local", "", 2}}) {
+        ServiceSettings s;
+        int before = engine::Log::Count(engine::LogType::Error);
+        s.Apply(c.json, "test");
+        EXPECT_EQ(engine::Log::Count(engine::LogType::Error) - before, c.errors) << c.json;
+        EXPECT_EQ(s.gameService, c.game) << c.json;
+        EXPECT_EQ(s.serverUrl, c.server) << c.json;
+    }
+}
+
+TEST_F(ServiceSettingsTest, UseServerSwitchesEveryServiceForTheRun) {
+    ServiceSettings s;
+    s.UseServer("http://127.0.0.1:9000");
+    for (const std::string* f : {&s.gameService, &s.cloudStore, &s.notifications, &s.analytics, &s.content})
+        EXPECT_EQ(*f, "online");
+    EXPECT_TRUE(s.AnyOnline());
+    EXPECT_FALSE(ServiceSettings{}.AnyOnline());
+}
+
 }  // namespace
 
 namespace {

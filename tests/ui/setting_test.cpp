@@ -108,4 +108,47 @@ TEST_F(SettingTest, CloudSaveAsksThenLoadFindsTheDatedCopy) {
     EXPECT_NE(q->text->text, Common::GetLocalText("noLoad"));
 }
 
+TEST_F(SettingTest, AnUndecodableCloudCopyIsNamedUnreadableAndReplacedOnlyOnConfirm) {
+    SettingCtrl* s = Open();
+    ConfirmPopupCtrl* q = main->confirmPopupCtrl;
+    Services::Cloud().SetString("BrindlePuzzle_userData", "not a save at all");
+    h->Tap(h->ScreenPointOf(s->loadBtn->gameObject()));
+    h->Frames(2);
+    ASSERT_TRUE(q->gameObject()->ActiveSelf());
+    EXPECT_EQ(q->text->text, Common::GetLocalText("cloudUnreadable"));
+    EXPECT_NE(q->text->text, Common::GetLocalText("noLoad"));
+    q->cancelBtn->Click();
+    h->Seconds(0.6);
+    h->Tap(h->ScreenPointOf(s->saveBtn->gameObject()));
+    h->Frames(2);
+    ASSERT_TRUE(q->gameObject()->ActiveSelf());
+    EXPECT_EQ(q->text->text, Common::GetLocalText("askReplaceUnreadable"));
+    q->cancelBtn->Click();
+    h->Seconds(0.6);
+    EXPECT_EQ(Services::Cloud().GetString("BrindlePuzzle_userData"), "not a save at all") << "kept until confirmed";
+    h->Tap(h->ScreenPointOf(s->saveBtn->gameObject()));
+    h->Frames(2);
+    q->confirmBtn->Click();
+    h->Seconds(0.6);
+    EXPECT_NE(Services::Cloud().GetString("BrindlePuzzle_userData"), "not a save at all");
+}
+
+
+TEST_F(SettingTest, ASettingsScreenGoingAwayLeavesTheMusicLineToTheOneThatCameAfter) {
+    SettingCtrl* first = Open();
+    ASSERT_EQ(SoundMgr::bgmLabelHook.Owner(), first);
+    // Another scene's settings screen is set up before this one is destroyed, as a scene change does.
+    engine::Object* other = engine::Object::CreateUI("OtherSettings", first->gameObject()->Parent());
+    SettingCtrl* next = other->AddComponent<SettingCtrl>();
+    next->Init();
+    ASSERT_EQ(SoundMgr::bgmLabelHook.Owner(), next);
+    engine::Object::Destroy(first->gameObject());
+    h->Frames(1);
+    EXPECT_EQ(SoundMgr::bgmLabelHook.Owner(), next) << "the old screen cleared only its own hook";
+    EXPECT_TRUE(static_cast<bool>(SoundMgr::bgmLabelHook));
+    engine::Object::Destroy(other);
+    h->Frames(1);
+    EXPECT_FALSE(static_cast<bool>(SoundMgr::bgmLabelHook));
+}
+
 }  // namespace

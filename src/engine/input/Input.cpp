@@ -9,12 +9,13 @@
 namespace engine {
 namespace {
 
-enum class EvKind { Down, Move, Up, Cancel, Back, Text };
+enum class EvKind { Down, Move, Up, Cancel, Back, Text, Wheel, Nav };
 struct Event {
     EvKind kind;
-    int finger;
+    int finger;  // the key for Nav
     Vec2 pos;
     std::string text;
+    float notches = 0;
 };
 
 struct Finger {
@@ -32,6 +33,9 @@ struct State {
     std::vector<Touch> touches;
     bool back = false;
     std::string text;
+    float wheel = 0;
+    Vec2 wheelPos;
+    unsigned nav = 0;  // bit per NavKey
 };
 State& S() { static State s; return s; }
 
@@ -46,13 +50,19 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 bool Input::BackKeyDown() { return S().back; }
 const std::string& Input::TextInput() { return S().text; }
+float Input::WheelDelta() { return S().wheel; }
+Vec2 Input::WheelPosition() { return S().wheelPos; }
+bool Input::NavDown(NavKey key) { return (S().nav >> static_cast<unsigned>(key)) & 1u; }
+bool Input::AnyNavDown() { return S().nav != 0; }
 
 void Input::FingerDown(int f, Vec2 p) { S().queue.push_back({EvKind::Down, f, p, {}}); }
 void Input::FingerMove(int f, Vec2 p) { S().queue.push_back({EvKind::Move, f, p, {}}); }
 void Input::FingerUp(int f, Vec2 p) { S().queue.push_back({EvKind::Up, f, p, {}}); }
 void Input::FingerCancel(int f) { S().queue.push_back({EvKind::Cancel, f, {}, {}}); }
 void Input::BackKey() { S().queue.push_back({EvKind::Back, 0, {}, {}}); }
+void Input::Nav(NavKey k) { S().queue.push_back({EvKind::Nav, static_cast<int>(k), {}, {}}); }
 void Input::Text(const std::string& t) { S().queue.push_back({EvKind::Text, 0, {}, t}); }
+void Input::Wheel(Vec2 p, float notches) { S().queue.push_back({EvKind::Wheel, 0, p, {}, notches}); }
 
 bool Input::IsFingerDown(int f) {
     auto it = S().fingers.find(f);
@@ -71,11 +81,28 @@ void Input::BeginFrame() {
     }
     s.back = false;
     s.text.clear();
+    s.wheel = 0;
+    s.nav = 0;
 
     while (!s.queue.empty()) {
         Event& e = s.queue.front();
         if (e.kind == EvKind::Back) { s.back = true; s.queue.pop_front(); continue; }
         if (e.kind == EvKind::Text) { s.text += e.text; s.queue.pop_front(); continue; }
+        if (e.kind == EvKind::Wheel) {
+            // Turns in one frame add up; the pointer is where the last one happened.
+            s.wheel += e.notches;
+            s.wheelPos = e.pos;
+            s.queue.pop_front();
+            continue;
+        }
+        if (e.kind == EvKind::Nav) {
+            // Two presses of one key in a frame would read as one: the second waits for the next frame.
+            const unsigned bit = 1u << static_cast<unsigned>(e.finger);
+            if (s.nav & bit) break;
+            s.nav |= bit;
+            s.queue.pop_front();
+            continue;
+        }
         auto it = s.fingers.find(e.finger);
         if (e.kind == EvKind::Down) {
             if (it != s.fingers.end()) {

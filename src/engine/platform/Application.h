@@ -28,6 +28,8 @@ struct AppConfig {
     std::string screenshot;  // the last frame is saved here before quitting
     RendererChoice renderer = RendererChoice::Auto;
     std::string frameLog;    // when set, the time of every presented frame is written here
+    bool restoreWindow = false;  // open the window where and as large as it was left (unless a size was asked for)
+    Color backdrop{0, 0, 0, 1};  // around the 9:16 game in a wider window
 };
 
 class Application {
@@ -46,6 +48,8 @@ public:
     const AppConfig& config() const { return config_; }
     Vec2 ScreenSize() const;
     bool paused() const { return paused_; }
+    // F11 and Alt+Enter: between the window and the whole screen.
+    void ToggleFullscreen();
 
 private:
     void PumpEvents();
@@ -55,6 +59,8 @@ private:
     void WaitForNextFrame(uint64_t frameStart);
     void SetPaused(bool paused);
     void UpdateScreenSize();
+    // While the window is minimised or hidden: waits for events instead of drawing; true when it did.
+    bool WaitWhileHidden(int64_t frame);
     Vec2 ToScreen(float windowX, float windowY) const;
     int FingerFor(int64_t sdlFinger);
 
@@ -72,6 +78,7 @@ private:
     std::vector<Rect> sceneryShown_;  // where the scenery of the frame on screen lies
     bool sdlUp_ = false;
     bool paused_ = false;
+    int64_t hiddenSince_ = -1;  // the frame the window was hidden after, -1 while it shows
     bool mouseDown_ = false;
     int nextFinger_ = 1;
     struct FingerMap;

@@ -1,7 +1,9 @@
-// Folder defaults and the atomic file write that every save goes through.
+// Folder defaults, the atomic file write that every save goes through, the guarded read and the keep-aside.
 #include "engine/platform/Paths.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +11,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -42,9 +42,16 @@ State& S() {
         }
         st.package = Env("BRINDLE_ASSETS_DIR");
         if (st.package.empty()) {
-            // An installed or built program keeps its assets beside it; otherwise use the source tree's.
-            std::string beside = Paths::ExecutableDir() + "/assets";
-            st.package = fs::exists(beside + "/settings.json") ? beside : std::string(BRINDLE_SOURCE_ASSETS);
+            // A built program keeps its assets beside it, an installed one under its own prefix (so a package,
+            // /usr/local and a user prefix all work); the source tree's come last.
+            const std::string exe = Paths::ExecutableDir();
+            st.package = std::string(BRINDLE_SOURCE_ASSETS);
+            for (const std::string& dir : {exe + "/assets", exe + "/../share/brindle"}) {
+                if (fs::exists(dir + "/settings.json")) {
+                    st.package = fs::weakly_canonical(dir).string();
+                    break;
+                }
+            }
         }
         return st;
     }();
@@ -71,49 +78,41 @@ std::string Paths::ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
+bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error, int mode) {
+    auto fail = [&](const std::string& what, int err) {
+        if (error) *error = what + ": " + std::strerror(err);
         return false;
     };
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("open " + tmp);
+    // A hidden name of its own in the same folder, so the rename stays within one file system.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::string tmp = dir + "/." + target.filename().string() + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return fail("open " + tmp, errno);
+    auto abandon = [&](const std::string& what) {
+        int e = errno;
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(what + " " + tmp, e);
+    };
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return abandon("chmod");
     size_t off = 0;
     while (off < content.size()) {
         ssize_t n = ::write(fd, content.data() + off, content.size() - off);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = e;
-            return fail("write " + tmp);
+            return abandon("write");
         }
         off += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        int e = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        errno = e;
-        return fail("fsync " + tmp);
-    }
-    if (::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return fail("close " + tmp);
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        errno = e;
-        return fail("rename " + tmp);
-    }
+    if (::fsync(fd) != 0) return abandon("fsync");
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("close");
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return abandon("rename");
     // Make the rename itself durable.
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
@@ -122,13 +121,50 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     return true;
 }
 
+ReadResult ReadFileCapped(const std::string& path, std::string& out, size_t maxBytes, std::string* error) {
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return ReadResult::Refused;
+    };
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            if (error) *error = path + ": no such file";
+            return ReadResult::Missing;
+        }
+        return refuse(std::strerror(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return refuse(S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        return refuse("too large (" + std::to_string(st.st_size) + " bytes, at most " + std::to_string(maxBytes) + ")");
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return refuse(std::strerror(errno));
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (text.size() + static_cast<size_t>(n) > maxBytes)
+            return refuse("too large (more than " + std::to_string(maxBytes) + " bytes)");
+        text.append(buf, static_cast<size_t>(n));
+    }
+    out = std::move(text);
+    return ReadResult::Ok;
+}
+
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return ReadFileCapped(path, out, kDefaultReadCap) == ReadResult::Ok;
 }
 
 bool FileExists(const std::string& path) {
@@ -136,16 +172,31 @@ bool FileExists(const std::string& path) {
     return fs::is_regular_file(path, ec);
 }
 
-std::string KeepAside(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::string base = path + ".bad-" + stamp;
+bool PathExists(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string KeepAside(const std::string& path, const std::string& stamp, std::string* error) {
+    std::string when = stamp;
+    if (when.empty()) {
+        std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        char buf[32];
+        std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+        when = buf;
+    }
+    const std::string base = path + ".bad-" + when;
     std::string target = base;
-    std::error_code ec;
-    for (int i = 1; fs::exists(target, ec); ++i) target = base + "-" + std::to_string(i);
-    fs::rename(path, target, ec);
-    return ec ? std::string() : target;
+    for (int i = 1; i <= 1000; ++i) {
+        // Never replaces a file kept earlier, even one another copy of the game keeps at the same moment.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+        if (errno != EEXIST) break;
+        target = base + "-" + std::to_string(i);
+    }
+    if (error) *error = std::strerror(errno);
+    return std::string();
 }
 
 }  // namespace engine

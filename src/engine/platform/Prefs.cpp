@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 using nlohmann::json;
+// A few hundred bytes in use; anything near this is not a preference file.
+constexpr size_t kMaxFileBytes = 1u << 20;
 
 struct State {
     json data = json::object();
@@ -28,12 +30,19 @@ void Load() {
     s.path = Prefs::FilePath();
     s.loaded = true;
     s.data = json::object();
-    std::string text;
-    if (!ReadFile(s.path, text)) return;
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        std::string aside = KeepAside(s.path);
-        Log::Error("Prefs Error -> damaged preference file, kept aside as " + (aside.empty() ? s.path : aside));
+    std::string text, why;
+    ReadResult read = ReadFileCapped(s.path, text, kMaxFileBytes, &why);
+    if (read == ReadResult::Missing) return;
+    json parsed;
+    if (read == ReadResult::Ok) {
+        parsed = json::parse(text, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) why = "damaged preference file";
+    }
+    if (read != ReadResult::Ok || parsed.is_discarded() || !parsed.is_object()) {
+        // Kept for a look, never silently replaced by the next write.
+        std::string error;
+        std::string aside = KeepAside(s.path, "", &error);
+        Log::Error("Prefs Error -> " + why + (aside.empty() ? "; could not be kept aside: " + error : ", kept aside as " + aside));
         return;
     }
     // Keep only values of the three stored kinds.

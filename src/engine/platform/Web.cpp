@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "engine/platform/Paths.h"
@@ -17,7 +18,24 @@ struct State {
 State& S() { static State s; return s; }
 
 size_t OnData(char* ptr, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(ptr, size * n);
+    auto* r = static_cast<WebRequest*>(user);
+    return r->Append(ptr, size * n) ? size * n : 0;
+}
+
+size_t OnHeader(char* ptr, size_t size, size_t n, void* user) {
+    std::string line(ptr, size * n);
+    auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon), value = line.substr(colon + 1);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        auto first = value.find_first_not_of(" \t");
+        auto last = value.find_last_not_of(" \t\r\n");
+        static_cast<std::map<std::string, std::string>*>(user)->insert_or_assign(
+            name, first == std::string::npos ? "" : value.substr(first, last - first + 1));
+    } else if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line (after a redirect or a 100 Continue): the headers before it were not the answer's.
+        static_cast<std::map<std::string, std::string>*>(user)->clear();
+    }
     return size * n;
 }
 
@@ -36,38 +54,86 @@ std::string DecodePercent(const std::string& s) {
 }
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
-    auto r = std::shared_ptr<WebRequest>(new WebRequest());
-    r->url_ = url;
-    r->timeout_ = timeoutSeconds;
-    State& s = S();
-    bool isFile = url.rfind("file://", 0) == 0;
-    bool isHttp = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    if (!isFile && !isHttp) {
-        r->error_ = "unsupported address: " + url;
-        r->done_ = true;
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds, size_t maxBytes) {
+    if (url.rfind("file://", 0) == 0) {
+        auto r = std::shared_ptr<WebRequest>(new WebRequest());
+        r->url_ = url;
+        r->timeout_ = timeoutSeconds;
+        r->maxBytes_ = maxBytes;
+        S().running.push_back(r);
         return r;
     }
-    if (isHttp) {
-        if (!s.multi) {
-            curl_global_init(CURL_GLOBAL_DEFAULT);
-            s.multi = curl_multi_init();
-        }
-        CURL* e = curl_easy_init();
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &r->body_);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
-        curl_multi_add_handle(s.multi, e);
-        r->easy_ = e;
+    WebRequestSpec spec;
+    spec.url = url;
+    spec.timeoutSeconds = timeoutSeconds;
+    spec.maxBytes = maxBytes;
+    return Send(std::move(spec));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Send(WebRequestSpec spec) {
+    auto r = std::shared_ptr<WebRequest>(new WebRequest());
+    r->url_ = spec.url;
+    r->timeout_ = spec.timeoutSeconds;
+    r->maxBytes_ = spec.maxBytes;
+    r->onDone_ = std::move(spec.onDone);
+    State& s = S();
+    bool isHttp = spec.url.rfind("http://", 0) == 0 || spec.url.rfind("https://", 0) == 0;
+    if (!isHttp) {
+        r->error_ = "unsupported address: " + spec.url;
+        r->done_ = true;
+        if (r->onDone_) r->onDone_(*r);
+        return r;
     }
+    if (!s.multi) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        s.multi = curl_multi_init();
+    }
+    CURL* e = curl_easy_init();
+    curl_easy_setopt(e, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &r->headers_);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, spec.method == "GET" ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(spec.timeoutSeconds * 1000)));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
+    if (spec.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBytes));
+    if (spec.method != "GET") {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
+        if (spec.method != "DELETE" || !spec.body.empty()) {
+            r->requestBody_ = std::move(spec.body);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->requestBody_.data());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->requestBody_.size()));
+        }
+    }
+    curl_slist* list = nullptr;
+    // No "Expect: 100-continue" round trip for bodies over 1 KiB.
+    list = curl_slist_append(list, "Expect:");
+    for (auto& [name, value] : spec.headers) list = curl_slist_append(list, (name + ": " + value).c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    r->headerList_ = list;
+    curl_multi_add_handle(s.multi, e);
+    r->easy_ = e;
     s.running.push_back(r);
     return r;
+}
+
+bool WebRequest::Append(const char* data, size_t n) {
+    if (maxBytes_ > 0 && body_.size() + n > maxBytes_) {
+        overCap_ = true;
+        return false;
+    }
+    body_.append(data, n);
+    return true;
+}
+
+std::string WebRequest::Header(const std::string& lowerName) const {
+    auto it = headers_.find(lowerName);
+    return it == headers_.end() ? "" : it->second;
 }
 
 WebRequest::~WebRequest() {
@@ -75,6 +141,7 @@ WebRequest::~WebRequest() {
         if (S().multi) curl_multi_remove_handle(S().multi, static_cast<CURL*>(easy_));
         curl_easy_cleanup(static_cast<CURL*>(easy_));
     }
+    if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
 void Web::Poll() {
@@ -83,10 +150,12 @@ void Web::Poll() {
     // File addresses: answered on this poll, the frame after the request.
     for (auto& r : s.running) {
         if (r->easy_ || r->done_) continue;
-        std::string path = DecodePercent(r->url_.substr(7));
-        if (!ReadFile(path, r->body_)) {
-            r->error_ = "cannot read " + path;
-            r->code_ = 404;
+        std::string path = DecodePercent(r->url_.substr(7)), why;
+        // Regular files only, never past the cap: a FIFO or a device in a bundle's place cannot hold a frame.
+        ReadResult read = ReadFileCapped(path, r->body_, r->maxBytes_ > 0 ? r->maxBytes_ : kDefaultReadCap, &why);
+        if (read != ReadResult::Ok) {
+            r->error_ = "cannot read " + why;
+            r->code_ = read == ReadResult::Missing ? 404 : 403;
         } else {
             r->code_ = 200;
         }
@@ -102,7 +171,11 @@ void Web::Poll() {
             curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &r);
             if (!r) continue;
             curl_easy_getinfo(m->easy_handle, CURLINFO_RESPONSE_CODE, &r->code_);
-            if (m->data.result != CURLE_OK) r->error_ = curl_easy_strerror(m->data.result);
+            if (r->overCap_ || m->data.result == CURLE_FILESIZE_EXCEEDED) {
+                r->error_ = "answer larger than " + std::to_string(r->maxBytes_) + " bytes, dropped";
+                r->body_.clear();
+                r->body_.shrink_to_fit();
+            } else if (m->data.result != CURLE_OK) r->error_ = curl_easy_strerror(m->data.result);
             else if (r->code_ >= 400) r->error_ = "HTTP " + std::to_string(r->code_);
             curl_multi_remove_handle(s.multi, m->easy_handle);
             curl_easy_cleanup(m->easy_handle);
@@ -110,8 +183,17 @@ void Web::Poll() {
             r->done_ = true;
         }
     }
+    // Callbacks run after the list is settled: one may start a new request.
+    std::vector<std::shared_ptr<WebRequest>> finished;
+    for (auto& r : s.running)
+        if (r->done_) finished.push_back(r);
     s.running.erase(std::remove_if(s.running.begin(), s.running.end(), [](auto& r) { return r->done_; }),
                     s.running.end());
+    for (auto& r : finished)
+        if (r->onDone_) {
+            auto done = std::move(r->onDone_);
+            done(*r);
+        }
 }
 
 int Web::Pending() { return static_cast<int>(S().running.size()); }

@@ -78,7 +78,7 @@ bool DrawList::Visible(const Rect& b) const {
            area.height > 0;
 }
 
-void DrawList::Add(const Texture* texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned) {
+void DrawList::Add(const std::shared_ptr<const Texture>& texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned) {
     int clip = clipStack_.empty() ? -1 : clipStack_.back();
     bool covers = opaque && axisAligned && clip < 0 && bounds.x <= 0.5f && bounds.y <= 0.5f &&
                   bounds.xMax() >= screen_.x - 0.5f && bounds.yMax() >= screen_.y - 0.5f;
@@ -86,12 +86,13 @@ void DrawList::Add(const Texture* texture, int v0, int i0, const Rect& bounds, b
                       opaque ? Blend::None : Blend::Alpha, clip, covers, ambient_, bounds});
 }
 
-void DrawList::Quad(const Texture* texture, const Vec2 p[4], const Vec2 uv[4], Color color) {
+void DrawList::Quad(const std::shared_ptr<const Texture>& texture, const Vec2 p[4], const Vec2 uv[4], Color color) {
     Color c[4] = {color, color, color, color};
     Quad(texture, p, uv, c);
 }
 
-void DrawList::Quad(const Texture* texture, const Vec2 p[4], const Vec2 uv[4], const Color colors[4]) {
+void DrawList::Quad(const std::shared_ptr<const Texture>& texture, const Vec2 p[4], const Vec2 uv[4],
+                    const Color colors[4]) {
     bool anyVisible = false, allOpaque = true;
     for (int i = 0; i < 4; ++i) {
         anyVisible = anyVisible || colors[i].a > 0.002f;
@@ -125,7 +126,7 @@ void DrawList::Quad(const Texture* texture, const Vec2 p[4], const Vec2 uv[4], c
     Add(texture, v0, i0, bounds, opaque, axis);
 }
 
-void DrawList::Mesh(const Texture* texture, const Vertex* v, int vn, const int* idx, int in, bool opaque) {
+void DrawList::Mesh(const std::shared_ptr<const Texture>& texture, const Vertex* v, int vn, const int* idx, int in, bool opaque) {
     if (vn <= 0 || in <= 0) return;
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (int i = 1; i < vn; ++i) {
@@ -196,7 +197,7 @@ void DrawList::SubmitWithin(RenderDevice& device, const Rect& area) {
         device.SetClip(&drawClip);
         idx.clear();
         for (int n = 0; n < it.in; ++n) idx.push_back(indices_[static_cast<size_t>(it.i0 + n)] - it.v0);
-        device.Draw(it.texture, &vertices_[static_cast<size_t>(it.v0)], it.vn, idx.data(), static_cast<int>(idx.size()),
+        device.Draw(it.texture.get(), &vertices_[static_cast<size_t>(it.v0)], it.vn, idx.data(), static_cast<int>(idx.size()),
                     it.blend);
         submitted++;
     }
@@ -225,7 +226,7 @@ void DrawList::Submit(RenderDevice& device) {
         batch.clear();
         for (size_t k = i; k < j; ++k)
             for (int n = 0; n < items_[k].in; ++n) batch.push_back(indices_[items_[k].i0 + n] - first.v0);
-        device.Draw(first.texture, &vertices_[first.v0], vn, batch.data(), static_cast<int>(batch.size()), first.blend);
+        device.Draw(first.texture.get(), &vertices_[first.v0], vn, batch.data(), static_cast<int>(batch.size()), first.blend);
         submitted += static_cast<int>(j - i);
         i = j;
     }

@@ -1,7 +1,10 @@
 // One frame's draws in order: culls what lies off screen or under a full-screen opaque quad, merges runs
-// that share a texture, blend and clip into single device calls.
+// that share a texture, blend and clip into single device calls. Every item holds its texture until the next
+// Begin, so a cache that drops a texture while the frame is being built (text, atlases) never frees one still to
+// be drawn.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -15,12 +18,13 @@ public:
     void PushClip(const Rect& screenRect);
     void PopClip();
     // Corners counter-clockwise from lower-left, screen pixels; uv from the texture's top-left.
-    void Quad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    void Quad(const std::shared_ptr<const Texture>& texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
     // Per-corner colours (line gradients).
-    void Quad(const Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], const Color colors[4]);
+    void Quad(const std::shared_ptr<const Texture>& texture, const Vec2 corners[4], const Vec2 uvs[4],
+              const Color colors[4]);
     // A triangle list; opaque says it may be drawn without blending.
-    void Mesh(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-              bool opaque);
+    void Mesh(const std::shared_ptr<const Texture>& texture, const Vertex* vertices, int vertexCount,
+              const int* indices, int indexCount, bool opaque);
     void Submit(RenderDevice& device);
     // Sends only what lies inside area, clipped to it (a frame redrawn in parts; the device was cleared there).
     void SubmitWithin(RenderDevice& device, const Rect& area);
@@ -46,7 +50,7 @@ public:
 
 private:
     struct Item {
-        const Texture* texture;
+        std::shared_ptr<const Texture> texture;
         int v0, vn, i0, in;
         Blend blend;
         int clip;  // index into clips_, -1 for none
@@ -56,7 +60,7 @@ private:
     };
     size_t FirstShown() const;
     bool Visible(const Rect& bounds) const;
-    void Add(const Texture* texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned);
+    void Add(const std::shared_ptr<const Texture>& texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned);
     Vec2 screen_;
     bool ambient_ = false;
     std::vector<Vertex> vertices_;

@@ -98,6 +98,7 @@ void ParticleSystem::Draw(DrawList& list, const Camera& camera) {
     float ppu = camera.PixelsPerUnit();
     float u0 = sp->U0(), u1 = sp->U1(), vt = sp->VTop(), vb = sp->VBottom();
     Vec2 uv[4] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
+    const std::shared_ptr<const Texture> tex = sp->texture;
     for (const Particle& p : particles_) {
         float t = p.age / p.lifetime;
         Color c = startColor * colorOverLifetime.Evaluate(t);
@@ -106,7 +107,7 @@ void ParticleSystem::Draw(DrawList& list, const Camera& camera) {
         float r = p.rotation * kPi / 180.f, cs = std::cos(r) * half, sn = std::sin(r) * half;
         Vec2 q[4] = {centre + Vec2{-cs + sn, -sn - cs}, centre + Vec2{cs + sn, sn - cs}, centre + Vec2{cs - sn, sn + cs},
                      centre + Vec2{-cs - sn, -sn + cs}};
-        list.Quad(sp->texture.get(), q, uv, c);
+        list.Quad(tex, q, uv, c);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/input/Camera.h"
+#include "engine/render/FocusOverlay.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -71,6 +72,7 @@ void Renderer::Build(Vec2 screen, bool drawsPixels) {
 
     UiDrawContext ctx{list, drawsPixels, 1.f};
     for (Canvas* c : Canvas::Sorted()) DrawUi(ctx, *c->gameObject(), UiLayout::Root(*c, screen));
+    FocusOverlay::DrawAndClear(list);
 }
 
 void Renderer::DrawWithin(RenderDevice& device, const std::vector<Rect>& areas) {

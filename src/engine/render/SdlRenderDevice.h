@@ -38,6 +38,11 @@ public:
     bool ReadPixels(const Rect& screenRect, std::vector<uint8_t>& rgb, int& width, int& height) override;
     void Present() override;
 
+    // Draws the frame in this part of the renderer's output only (pixels from the top-left), the rest filled with
+    // the backdrop colour at each clear; Size() and screen reads are then the area's. w <= 0 draws on all of it.
+    void SetDrawArea(int x, int y, int w, int h, Color backdrop);
+    bool HasDrawArea() const { return area_.w > 0; }
+
     bool software() const { return software_; }
     // Prepared blits kept, and their pixel bytes (software renderers only).
     size_t PreparedCount() const { return prepared_.size(); }
@@ -48,6 +53,10 @@ protected:
 
 private:
     SdlRenderDevice() = default;
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    } area_;
+    Color backdrop_{0, 0, 0, 1};
     SDL_Texture* Upload(const Texture* texture);
     void DetectSoftware();
     // One quad as a blit or a filled rectangle; false when it is not an axis-aligned, evenly coloured one.

@@ -27,7 +27,7 @@ void SpriteRenderer::Draw(DrawList& list, const Camera& camera) {
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(vt, vb);
     Vec2 uv[4] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
-    list.Quad(sprite->texture.get(), p, uv, color);
+    list.Quad(sprite->texture, p, uv, color);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyNavigator.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -122,6 +123,15 @@ void EventSystem::UpdateEnter(Pointer& p, Object* hit) {
 
 void EventSystem::Update() {
     for (const Touch& t : Input::Touches()) Process(t);
+    // The wheel goes to the first scroll handler above the element under the pointer.
+    if (const float notches = Input::WheelDelta(); notches != 0)
+        if (Object* h = FindHandler<IScrollHandler>(RaycastTop(Input::WheelPosition())))
+            for (auto& c : h->Components())
+                if (auto* x = dynamic_cast<IScrollHandler*>(c.get())) {
+                    x->OnScroll(notches);
+                    break;
+                }
+    KeyNavigator::Update();
     // Fingers that vanished without an end (input reset).
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         bool seen = false;

@@ -38,6 +38,8 @@ public:
     virtual bool WantsDrag() const { return true; }
 };
 class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
+// The mouse wheel over the element: notches turned, positive up.
+class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(float notches) = 0; };
 class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
 class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
 

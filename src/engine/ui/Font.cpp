@@ -3,12 +3,18 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unicode/uchar.h>
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <list>
 #include <map>
-#include <mutex>
 #include <set>
-#include <strings.h>
 
 #include "engine/core/Log.h"
 
@@ -16,12 +22,38 @@ namespace engine {
 namespace {
 
 // Each open size is a FreeType face of its own (tens to hundreds of kilobytes, more for the CJK faces); sizes
-// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough.
+// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough. A size
+// opened again comes from the face file mapped into memory, so it costs no file access.
 constexpr size_t kOpenSizesPerFace = 4;
 
-bool IsHan(char32_t cp) {
-    return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0x20000 && cp <= 0x2FA1F) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFFEF);
+// A font file mapped read-only: pages are read in as glyphs are first used and shared with every open size.
+struct MappedFile {
+    const void* data = nullptr;
+    size_t size = 0;
+    bool Map(const std::string& path) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= INT32_MAX) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data = p;
+                size = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+        return data != nullptr;
+    }
+    ~MappedFile() {
+        if (data) ::munmap(const_cast<void*>(data), size);
+    }
+};
+
+// Wide and full-width characters (ideographs, kana, hangul, CJK punctuation) take the text's CJK face: each
+// language has its own glyph forms and punctuation placement.
+bool IsEastAsianWide(char32_t cp) {
+    int w = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_EAST_ASIAN_WIDTH);
+    return w == U_EA_WIDE || w == U_EA_FULLWIDTH;
 }
 
 void EnsureTtf() {
@@ -39,6 +71,8 @@ struct Font::Impl {
         FcCharSet* charset = nullptr;
         std::map<int, TTF_Font*> sizes;
         std::list<int> recent;  // most recently used size first
+        std::shared_ptr<MappedFile> mapped;  // on first open; null when mapping failed (then read from the file)
+        bool mapTried = false;
     };
     std::vector<Face> faces;
     int cjkJp = -1, cjkKr = -1, cjkSc = -1, cjkTc = -1;
@@ -172,14 +206,26 @@ Font* Font::Default(FontStyle style) {
     return slot;
 }
 
+int Font::CjkFaceOf(const std::string& language) const {
+    const Impl& m = *impl_;
+    if (language.size() < 2) return -1;
+    std::string l = language;
+    for (char& c : l) c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto has = [&l](const char* part) { return ("_" + l + "_").find(std::string("_") + part + "_") != std::string::npos; };
+    if (l.rfind("ko", 0) == 0) return m.cjkKr;
+    if (l.rfind("ja", 0) == 0) return m.cjkJp;
+    if (l.rfind("zh", 0) == 0 || l.rfind("yue", 0) == 0) {
+        // Traditional by script, else by the regions that write it.
+        if (has("hant") || (!has("hans") && (has("tw") || has("hk") || has("mo")))) return m.cjkTc;
+        return m.cjkSc;
+    }
+    return -1;
+}
+
 int Font::FaceFor(char32_t cp, const std::string& language) const {
     Impl& m = *impl_;
-    if (IsHan(cp) && !language.empty()) {
-        int pref = -1;
-        if (language.rfind("ko", 0) == 0) pref = m.cjkKr;
-        else if (language.rfind("ja", 0) == 0) pref = m.cjkJp;
-        else if (language == "zh-Hant" || language == "zh-TW" || language == "zh-HK") pref = m.cjkTc;
-        else if (language.rfind("zh", 0) == 0) pref = m.cjkSc;
+    if (!language.empty() && IsEastAsianWide(cp)) {
+        int pref = CjkFaceOf(language);
         if (pref >= 0 && FcCharSetHasChar(m.faces[pref].charset, cp)) return pref;
     }
     for (size_t i = 0; i < m.faces.size(); ++i)
@@ -201,7 +247,15 @@ TTF_Font* Font::Open(int face, int pixelSize) const {
     f.recent.remove(pixelSize);
     f.recent.push_front(pixelSize);
     if (it != f.sizes.end()) return it->second;
-    TTF_Font* ttf = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    if (!f.mapTried) {
+        f.mapTried = true;
+        auto m = std::make_shared<MappedFile>();
+        if (m->Map(f.file)) f.mapped = std::move(m);
+        else Log::Warning("Font map failed -> " + f.file);
+    }
+    TTF_Font* ttf = f.mapped ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(f.mapped->data, static_cast<int>(f.mapped->size)),
+                                                   1, pixelSize, f.index)
+                             : TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
     if (!ttf) {
         Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
         f.recent.pop_front();

@@ -17,9 +17,11 @@ public:
     static Font* Default(FontStyle style = FontStyle::Normal);
 
     FontStyle style() const { return style_; }
-    // The face that draws cp: the language hint ("ja", "ko", "zh-Hans", "zh-Hant") picks the CJK face for Han
-    // characters. -1 when no face has the glyph.
+    // The face that draws cp: the text's language (a locale: "ja", "ko_KR", "zh_Hans_CN", "zh-Hant") picks the
+    // CJK face for Han characters and CJK punctuation. -1 when no face has the glyph.
     int FaceFor(char32_t cp, const std::string& language = "") const;
+    // The CJK face of a language, -1 for a language that has none.
+    int CjkFaceOf(const std::string& language) const;
     bool HasGlyph(char32_t cp) const { return FaceFor(cp) >= 0; }
     int FaceCount() const;
     std::string FaceFamily(int face) const;

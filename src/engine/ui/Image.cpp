@@ -15,7 +15,7 @@ struct Mapper {
     Vec2 Uv(Vec2 n) const { return {Lerp(u0, u1, n.x), Lerp(vb, vt, n.y)}; }
 };
 
-void EmitQuad(DrawList& list, const Affine2D& m, const Texture* tex, Rect pos, float u0, float u1, float vb, float vt,
+void EmitQuad(DrawList& list, const Affine2D& m, const std::shared_ptr<const Texture>& tex, Rect pos, float u0, float u1, float vb, float vt,
               Color c) {
     if (pos.width <= 0 || pos.height <= 0) return;
     Vec2 p[4] = {m.Apply({pos.x, pos.y}), m.Apply({pos.xMax(), pos.y}), m.Apply({pos.xMax(), pos.yMax()}),
@@ -60,7 +60,7 @@ void Image::Draw(UiDrawContext& ctx, const UiSpace& space) {
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0) return;
     Rect r = space.LocalRect();
-    const Texture* tex = sprite ? sprite->texture.get() : nullptr;
+    std::shared_ptr<const Texture> tex = sprite ? sprite->texture : nullptr;
     float u0 = sprite ? sprite->U0() : 0, u1 = sprite ? sprite->U1() : 1;
     float vt = sprite ? sprite->VTop() : 0, vb = sprite ? sprite->VBottom() : 1;
     if (preserveAspect && sprite && sprite->region.height > 0 && r.height > 0 && type != Type::Sliced) {

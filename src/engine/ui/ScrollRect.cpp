@@ -214,4 +214,17 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(float notches) {
+    if (!draggable || dragging_ || !IsActiveAndEnabled() || !content || !content->rect) return;
+    UpdateBounds();
+    // Turning the wheel up shows what lies above: the content moves down (a vertical list) or, for a list that
+    // only scrolls sideways, to the right.
+    const float step = notches * scrollSensitivity;
+    Vec2 delta = vertical ? Vec2{0, -step} : Vec2{step, 0};
+    Vec2 pos = ContentPosition() + delta;
+    pos += CalculateOffset(pos - ContentPosition());
+    velocity = {};
+    SetContentPosition(pos);
+}
+
 }  // namespace engine

@@ -10,7 +10,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     Object* content = nullptr;   // a child of the viewport
@@ -21,6 +22,8 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    // Canvas units the content moves for one notch of the mouse wheel.
+    float scrollSensitivity = 160;
     // Switches finger dragging on and off (the list can still be moved from code).
     bool draggable = true;
     Vec2 velocity;  // canvas units a second
@@ -47,6 +50,8 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // The wheel moves the content within its bounds (never past an edge), as far as the list can go.
+    void OnScroll(float notches) override;
     bool WantsDrag() const override { return draggable; }
 
 private:

@@ -2,6 +2,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
@@ -45,11 +46,26 @@ float Text::PreferredHeight() const {
 
 int Text::FitSize(float scale, Vec2 box) const {
     int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
-    auto fits = [&](int size) {
+    return Largest(lo, hi, [&](int size) {
         int w = 0, h = 0;
         TextLayout::Measure(text, Settings(size, scale, box.x), w, h);
         return w <= box.x * scale + 0.5f && h <= box.y * scale + 0.5f;
+    });
+}
+
+int Text::WidthFitSize(float scale, float width) const {
+    if (horizontalOverflow != HorizontalWrapMode::Wrap || width <= 0) return fontSize;
+    auto fits = [&](int size) {
+        int w = 0, h = 0;
+        TextLayout::Measure(text, Settings(size, scale, width), w, h);
+        return w <= width * scale + 0.5f;
     };
+    if (fits(fontSize)) return fontSize;
+    // Lines never break inside a word: a word wider than the box makes the whole label smaller instead.
+    return Largest(std::min(fontSize, std::max(1, resizeTextMinSize)), fontSize, fits);
+}
+
+int Text::Largest(int lo, int hi, const std::function<bool(int)>& fits) {
     if (fits(hi)) return hi;
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
@@ -59,9 +75,14 @@ int Text::FitSize(float scale, Vec2 box) const {
     return lo;
 }
 
+int Text::SizeFor(float scale, Vec2 box) const {
+    return resizeTextForBestFit ? FitSize(scale, box) : WidthFitSize(scale, box.x);
+}
+
 int Text::BestFitSize() const {
-    if (!resizeTextForBestFit) return fontSize;
-    return FitSize(kMeasureScale, UiLayout::Size(gameObject()));
+    Vec2 box = UiLayout::Size(gameObject());
+    if (!resizeTextForBestFit) return WidthFitSize(kMeasureScale, box.x);
+    return FitSize(kMeasureScale, box);
 }
 
 int Text::TruncatedLines(const TextSettings& s, float pixelHeight) {
@@ -71,14 +92,8 @@ int Text::TruncatedLines(const TextSettings& s, float pixelHeight) {
         o.wrapWidth == s.wrapWidth && o.lineSpacing == s.lineSpacing && o.align == s.align && o.language == s.language)
         return m.maxLines;
     // Keep the lines that fit the height (at least one); 0 when all of them do.
-    TextLayoutResult lay = TextLayout::Layout(text, s);
-    int lines = 0, hsum = 0;
-    for (auto& l : lay.lines) {
-        if (lines > 0 && hsum + l.height > pixelHeight + 0.5f) break;
-        hsum += l.height;
-        lines++;
-    }
-    truncate_ = {text, s, pixelHeight, lines < static_cast<int>(lay.lines.size()) ? lines : 0};
+    const int lines = TextLayout::LinesThatFit(text, s, static_cast<int>(std::floor(pixelHeight + 0.5f)));
+    truncate_ = {text, s, pixelHeight, lines};
     return truncate_.maxLines;
 }
 
@@ -88,7 +103,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     float scale = space.PixelScale();
     if (scale <= 0) return;
     Rect r = space.LocalRect();
-    int size = resizeTextForBestFit ? FitSize(scale, {r.width, r.height}) : fontSize;
+    int size = SizeFor(scale, {r.width, r.height});
     TextSettings s = Settings(size, scale, r.width);
     if (verticalOverflow == VerticalWrapMode::Truncate) s.maxLines = TruncatedLines(s, r.height * scale);
     int tw = 0, th = 0;
@@ -116,7 +131,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
         p[3] = {o.x, o.y + th};
     }
     Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    ctx.list.Quad(tex.get(), p, uv, c);
+    ctx.list.Quad(tex, p, uv, c);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // An interface label: font size, colour, alignment, wrapping, line breaks, preferred size and optional best fit.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,8 +32,12 @@ public:
     // Unwrapped width and the height when wrapped to the current rectangle width (canvas units).
     float PreferredWidth() const override;
     float PreferredHeight() const override;
-    // The font size used after best fit for the current rectangle.
+    // The font size drawn in the current rectangle: best fit when asked for, else the font size, or smaller when a
+    // word is wider than the rectangle (lines never break inside a word).
     int BestFitSize() const;
+    // The same for a box (canvas units) drawn at a pixel scale, and the settings the text is then laid out with.
+    int SizeFor(float scale, Vec2 box) const;
+    TextSettings Settings(int size, float scale, float wrapWidth) const;
 
     void Draw(UiDrawContext& ctx, const UiSpace& space) override;
 
@@ -49,8 +54,10 @@ private:
     TruncateMemo truncate_;
 
     Font* ResolvedFont() const { return font ? font : Font::Default(fontStyle); }
-    TextSettings Settings(int size, float scale, float wrapWidth) const;
     int FitSize(float scale, Vec2 box) const;
+    int WidthFitSize(float scale, float width) const;
+    // The largest size in [lo, hi] that fits (lo when none does), for a test that holds up to some size.
+    static int Largest(int lo, int hi, const std::function<bool(int)>& fits);
 };
 
 }  // namespace engine

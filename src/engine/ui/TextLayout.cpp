@@ -2,9 +2,18 @@
 #include "engine/ui/TextLayout.h"
 
 #include <SDL_ttf.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <list>
+#include <map>
 #include <unordered_map>
 
 #include "engine/render/Texture.h"
@@ -19,29 +28,12 @@ constexpr size_t kMeasureCacheSize = 4000;
 // budget stops long body texts from piling up megabytes nobody shows.
 constexpr size_t kTextureCacheBytes = 4u << 20;
 
-bool IsMark(char32_t c) {
-    return (c >= 0x0300 && c <= 0x036F) || c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
-           (c >= 0x0900 && c <= 0x0903) || (c >= 0x093A && c <= 0x094F) || (c >= 0x0951 && c <= 0x0957) ||
-           (c >= 0x0962 && c <= 0x0963) || (c >= 0x0591 && c <= 0x05C7) || (c >= 0x0610 && c <= 0x061A) ||
-           (c >= 0x064B && c <= 0x065F) || c == 0x0670 || c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
-           (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF);
-}
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
-bool IsNeutral(char32_t c) {
-    return c < 0x80 ? !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) : (c >= 0x2000 && c <= 0x206F) || c == 0xA0 ||
-                                                                                 (c >= 0x3000 && c <= 0x3003) || c == 0xFFFD;
-}
-// Ideographs and kana break anywhere; everything else breaks after spaces.
-bool BreaksAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
-           (c >= 0x20000 && c <= 0x2FA1F);
-}
-
 struct Glyph {
     char32_t cp;
     int face;
-    const char* script;
-    bool rtl;
+    const char* script;  // ISO 15924 code, as HarfBuzz takes it
+    UBiDiLevel level;    // odd: right to left
+    bool space;          // white space: dropped at the end of a line
 };
 
 TTF_Font* Prepare(Font* font, int face, int px, bool rtl, const char* script) {
@@ -59,17 +51,22 @@ int MeasureRun(Font* font, int px, const TextRun& r) {
     return w;
 }
 
-// Splits glyphs[from, to) into runs of one face, script and direction (logical order).
-std::vector<TextRun> MakeRuns(const std::vector<Glyph>& g, size_t from, size_t to) {
+// Splits glyphs[from, to) into runs of one face, script and embedding level (logical order); levels, when given,
+// receives each run's level.
+std::vector<TextRun> MakeRuns(const std::vector<Glyph>& g, size_t from, size_t to,
+                              std::vector<UBiDiLevel>* levels = nullptr) {
     std::vector<TextRun> runs;
+    UBiDiLevel level = 0;
     for (size_t i = from; i < to; ++i) {
-        if (runs.empty() || runs.back().face != g[i].face || runs.back().rtl != g[i].rtl ||
-            runs.back().script != g[i].script) {
+        if (runs.empty() || runs.back().face != g[i].face || level != g[i].level ||
+            std::strcmp(runs.back().script, g[i].script) != 0) {
             TextRun r;
             r.face = g[i].face;
-            r.rtl = g[i].rtl;
+            r.rtl = g[i].level & 1;
             r.script = g[i].script;
+            level = g[i].level;
             runs.push_back(r);
+            if (levels) levels->push_back(level);
         }
         utf8::Append(runs.back().utf8, g[i].cp);
     }
@@ -143,63 +140,62 @@ Lru<std::pair<int, int>>& MeasureCache() {
     static auto* c = new Lru<std::pair<int, int>>(kMeasureCacheSize);
     return *c;
 }
+Lru<int>& FitCache() {
+    static auto* c = new Lru<int>(kMeasureCacheSize);
+    return *c;
+}
 
-// Visual order of a line's runs: runs against the paragraph direction keep their own order inside.
-void Reorder(std::vector<TextRun>& runs, bool paragraphRtl) {
-    if (!paragraphRtl) {
-        for (size_t i = 0; i < runs.size();) {
-            if (!runs[i].rtl) { ++i; continue; }
-            size_t j = i;
-            while (j < runs.size() && runs[j].rtl) ++j;
-            std::reverse(runs.begin() + i, runs.begin() + j);
-            i = j;
-        }
-        return;
+std::function<std::string()>& LanguageSource() {
+    static auto* f = new std::function<std::string()>();
+    return *f;
+}
+
+// The settings with the language filled in: a label without one reads in the interface language.
+TextSettings Resolved(const TextSettings& in) {
+    TextSettings s = in;
+    if (s.language.empty() && LanguageSource()) s.language = LanguageSource()();
+    return s;
+}
+
+icu::Locale LocaleOf(const std::string& tag) {
+    std::string id = tag;
+    std::replace(id.begin(), id.end(), '-', '_');
+    return icu::Locale(id.c_str());
+}
+
+// A line break iterator for a language (a copy of one made once per language; making one loads its rules).
+std::unique_ptr<icu::BreakIterator> LineBreaker(const std::string& language) {
+    static auto* made = new std::map<std::string, std::unique_ptr<icu::BreakIterator>>();
+    auto it = made->find(language);
+    if (it == made->end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createLineInstance(LocaleOf(language), status));
+        if (U_FAILURE(status)) b.reset();
+        it = made->emplace(language, std::move(b)).first;
     }
-    std::reverse(runs.begin(), runs.end());
-    for (size_t i = 0; i < runs.size();) {
-        if (runs[i].rtl) { ++i; continue; }
-        size_t j = i;
-        while (j < runs.size() && !runs[j].rtl) ++j;
-        std::reverse(runs.begin() + i, runs.begin() + j);
-        i = j;
-    }
+    return it->second ? std::unique_ptr<icu::BreakIterator>(it->second->clone()) : nullptr;
+}
+
+// Visual order of a line's runs from their embedding levels (the reordering step of the bidirectional algorithm).
+void Reorder(std::vector<TextRun>& runs, const std::vector<UBiDiLevel>& levels) {
+    if (runs.size() < 2) return;
+    std::vector<int32_t> visual(runs.size());
+    ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), visual.data());
+    std::vector<TextRun> out;
+    out.reserve(runs.size());
+    for (int32_t i : visual) out.push_back(std::move(runs[static_cast<size_t>(i)]));
+    runs = std::move(out);
 }
 
 }  // namespace
 
-const char* TextLayout::ScriptOf(char32_t c) {
-    if (c < 0x80) return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ? "Latn" : nullptr;
-    if (IsMark(c) && !(c >= 0x0E00 && c <= 0x0E7F) && !(c >= 0x0900 && c <= 0x097F) && !(c >= 0x0590 && c <= 0x06FF))
-        return nullptr;
-    if (c < 0x0250 || (c >= 0x1E00 && c <= 0x1EFF)) return IsNeutral(c) ? nullptr : "Latn";
-    if ((c >= 0x0370 && c <= 0x03FF) || (c >= 0x1F00 && c <= 0x1FFF)) return "Grek";
-    if (c >= 0x0400 && c <= 0x052F) return "Cyrl";
-    if (c >= 0x0590 && c <= 0x05FF) return "Hebr";
-    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0xFB50 && c <= 0xFEFF)) return "Arab";
-    if (c >= 0xFB1D && c <= 0xFB4F) return "Hebr";
-    if (c >= 0x0900 && c <= 0x097F) return "Deva";
-    if (c >= 0x0E00 && c <= 0x0E7F) return "Thai";
-    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF)) return "Hang";
-    if (c >= 0x3040 && c <= 0x309F) return "Hira";
-    if (c >= 0x30A0 && c <= 0x30FF) return "Kana";
-    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
-        (c >= 0x20000 && c <= 0x2FA1F))
-        return "Hani";
-    return IsNeutral(c) ? nullptr : "Zyyy";
-}
-
-bool TextLayout::IsRightToLeft(char32_t c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
-}
-
-TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings& s) {
+TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings& settings) {
+    TextSettings s = Resolved(settings);
     TextLayoutResult out;
     Font* font = s.font ? s.font : Font::Default();
     int px = std::max(1, s.pixelSize);
     TTF_Font* primary = font->Open(0, px);
     int baseSkip = primary ? TTF_FontLineSkip(primary) : px;
-    std::u32string all = utf8::Decode(text);
 
     auto lineMetrics = [&](TextLine& line, const std::vector<int>& faces) {
         int asc = primary ? TTF_FontAscent(primary) : px, desc = primary ? -TTF_FontDescent(primary) : 0;
@@ -212,131 +208,124 @@ TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings&
         line.height = static_cast<int>(std::max(baseSkip, asc + desc) * s.lineSpacing + 0.5f);
     };
 
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(U'\n', start);
-        if (end == std::u32string::npos) end = all.size();
-        std::u32string para = all.substr(start, end - start);
-        if (!para.empty() && para.back() == U'\r') para.pop_back();
+    const icu::UnicodeString all = icu::UnicodeString::fromUTF8(text);
+    int32_t start = 0;
+    while (start <= all.length()) {
+        int32_t end = all.indexOf(static_cast<char16_t>(u'\n'), start);
+        if (end < 0) end = all.length();
+        icu::UnicodeString para(all, start, end - start);
+        if (para.length() > 0 && para.charAt(para.length() - 1) == u'\r') para.truncate(para.length() - 1);
+        for (int32_t i = 0; i < para.length(); ++i)
+            if (para.charAt(i) == u'\t') para.setCharAt(i, u' ');
 
-        // Classify: face, script and direction per code point.
+        // Embedding levels of the paragraph; its direction from its first strong character.
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_openSized(para.length(), 0, &status);
+        ubidi_setPara(bidi, para.getBuffer(), para.length(), UBIDI_DEFAULT_LTR, nullptr, &status);
+        const bool bidiOk = U_SUCCESS(status);
+
+        // One glyph a code point, with the UTF-16 offset where each starts.
         std::vector<Glyph> g;
-        g.reserve(para.size());
-        bool paraRtl = false, strongSeen = false;
-        for (char32_t c : para) {
-            if (c == '\t') c = ' ';
-            const char* script = ScriptOf(c);
-            if (!strongSeen && script) {
-                strongSeen = true;
-                paraRtl = IsRightToLeft(c);
-            }
+        std::vector<int32_t> offsets;
+        std::vector<UScriptCode> scripts;
+        for (int32_t i = 0; i < para.length();) {
+            UChar32 c = para.char32At(i);
+            offsets.push_back(i);
+            UErrorCode se = U_ZERO_ERROR;
+            scripts.push_back(uscript_getScript(c, &se));
+            UBiDiLevel level = bidiOk ? ubidi_getLevelAt(bidi, i) : 0;
+            g.push_back({static_cast<char32_t>(c), -1, nullptr, level, u_isWhitespace(c) || c == 0xA0});
+            i += U16_LENGTH(c);
+        }
+        offsets.push_back(para.length());
+        if (bidi) ubidi_close(bidi);
+
+        // Characters of every script (spaces, digits, punctuation) and combining marks take the script of the text
+        // around them: the one before, else the one after.
+        const char* last = nullptr;
+        for (size_t i = 0; i < g.size(); ++i) {
+            if (scripts[i] != USCRIPT_COMMON && scripts[i] != USCRIPT_INHERITED && scripts[i] != USCRIPT_UNKNOWN)
+                last = uscript_getShortName(scripts[i]);
+            g[i].script = last;
+        }
+        last = nullptr;
+        for (size_t i = g.size(); i-- > 0;) {
+            if (g[i].script) last = g[i].script;
+            else g[i].script = last ? last : "Latn";
+        }
+
+        // Faces: a character of every script stays in the face before it when that face has it.
+        for (size_t i = 0; i < g.size(); ++i) {
+            char32_t c = g[i].cp;
+            bool shared = scripts[i] == USCRIPT_COMMON || scripts[i] == USCRIPT_INHERITED;
             int face = -1;
-            if (!script && !g.empty() && g.back().face >= 0) {
-                int prev = g.back().face;
-                if (font->FaceFor(c) == prev || prev == font->FaceFor(c, s.language)) face = prev;
+            if (shared && i > 0 && g[i - 1].face >= 0) {
+                int prev = g[i - 1].face;
+                if (font->FaceFor(c, s.language) == prev) face = prev;
                 else if (TTF_Font* pf = font->Open(prev, px); pf && TTF_GlyphIsProvided32(pf, c)) face = prev;
             }
             if (face < 0) face = font->FaceFor(c, s.language);
             if (face < 0) {
-                c = 0xFFFD;
-                face = std::max(0, font->FaceFor(c));
+                g[i].cp = 0xFFFD;
+                face = std::max(0, font->FaceFor(0xFFFD));
             }
-            g.push_back({c, face, script, script ? IsRightToLeft(c) : false});
+            g[i].face = face;
         }
-        // Neutrals and marks take their neighbours' script and direction.
-        for (size_t i = 0; i < g.size(); ++i) {
-            if (g[i].script) continue;
-            const Glyph* prev = nullptr;
-            for (size_t k = i; k-- > 0;)
-                if (g[k].script) { prev = &g[k]; break; }
-            const Glyph* next = nullptr;
-            for (size_t k = i + 1; k < g.size(); ++k)
-                if (g[k].script) { next = &g[k]; break; }
-            bool isMark = IsMark(g[i].cp);
-            const Glyph* src = isMark ? prev : (prev && next && prev->rtl == next->rtl ? prev : nullptr);
-            if (src) {
-                g[i].rtl = src->rtl;
-                if (isMark || src->face == g[i].face) g[i].script = src->script;
-            } else {
-                g[i].rtl = paraRtl;
-            }
-            if (!g[i].script) g[i].script = prev ? prev->script : next ? next->script : "Zyyy";
-        }
-        for (auto& gl : g)
-            if (gl.script && std::string(gl.script) == "Zyyy") gl.script = "Latn";
 
-        // Break opportunities: after spaces, around ideographs.
-        std::vector<std::pair<size_t, size_t>> pieces;
-        for (size_t i = 0; i < g.size();) {
-            size_t j = i + 1;
-            if (!BreaksAnywhere(g[i].cp)) {
-                while (j < g.size() && !IsSpace(g[j - 1].cp) && !BreaksAnywhere(g[j].cp)) ++j;
-                while (j < g.size() && IsSpace(g[j].cp)) ++j;
+        // Where the locale's line rules allow a break (code point indexes; the end of the paragraph last).
+        std::vector<size_t> breaks;
+        if (s.wrapWidth > 0 && !g.empty()) {
+            std::unique_ptr<icu::BreakIterator> it = LineBreaker(s.language);
+            if (it) {
+                it->setText(para);
+                size_t gi = 0;
+                for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
+                    while (gi < g.size() && offsets[gi] < b) ++gi;
+                    breaks.push_back(gi);
+                }
             }
-            while (j < g.size() && IsMark(g[j].cp)) ++j;
-            pieces.push_back({i, j});
-            i = j;
+            if (breaks.empty() || breaks.back() != g.size()) breaks.push_back(g.size());
         }
 
         std::vector<std::pair<size_t, size_t>> lines;
-        if (s.wrapWidth <= 0 || pieces.empty()) {
+        if (s.wrapWidth <= 0 || g.empty()) {
             lines.push_back({0, g.size()});
         } else {
-            size_t ls = 0, le = 0;
-            int lw = 0;
-            auto trimmed = [&](size_t a, size_t b) {
-                while (b > a && IsSpace(g[b - 1].cp)) --b;
+            auto trimmedWidth = [&](size_t a, size_t b) {
+                while (b > a && g[b - 1].space) --b;
                 return WidthOf(font, px, g, a, b);
             };
-            for (auto [a, b] : pieces) {
+            // Greedy: each line takes the pieces between break opportunities while they fit. A piece wider than
+            // the line is never split: it takes a line of its own and the label shrinks its size to fit it.
+            size_t ls = 0, le = 0;
+            int lw = 0;
+            size_t a = 0;
+            for (size_t b : breaks) {
+                if (b <= a) continue;
                 int w = WidthOf(font, px, g, a, b);
-                if (le > ls && lw + trimmed(a, b) > s.wrapWidth) {
+                if (le > ls && lw + trimmedWidth(a, b) > s.wrapWidth) {
                     lines.push_back({ls, le});
-                    ls = le = a;
+                    ls = a;
                     lw = 0;
-                }
-                if (le == ls && trimmed(a, b) > s.wrapWidth) {
-                    // A word wider than the line: break it between characters.
-                    size_t k = a;
-                    while (k < b) {
-                        size_t m = k + 1;
-                        while (m < b && IsMark(g[m].cp)) ++m;
-                        size_t best = m;
-                        while (m < b) {
-                            size_t n = m + 1;
-                            while (n < b && IsMark(g[n].cp)) ++n;
-                            if (WidthOf(font, px, g, k, n) > s.wrapWidth) break;
-                            best = m = n;
-                        }
-                        if (best >= b) {
-                            ls = k;
-                            le = b;
-                            lw = WidthOf(font, px, g, k, b);
-                            break;
-                        }
-                        lines.push_back({k, best});
-                        k = best;
-                        ls = le = k;
-                        lw = 0;
-                    }
-                    continue;
                 }
                 le = b;
                 lw += w;
+                a = b;
             }
             if (le > ls || lines.empty()) lines.push_back({ls, le});
         }
 
         for (auto [a, b] : lines) {
-            while (b > a && IsSpace(g[b - 1].cp)) --b;
+            while (b > a && g[b - 1].space) --b;
             TextLine line;
-            line.runs = MakeRuns(g, a, b);
+            std::vector<UBiDiLevel> levels;
+            line.runs = MakeRuns(g, a, b, &levels);
             std::vector<int> faces;
             for (auto& r : line.runs) {
                 r.width = MeasureRun(font, px, r);
                 faces.push_back(r.face);
             }
-            Reorder(line.runs, paraRtl);
+            Reorder(line.runs, levels);
             int x = 0;
             for (auto& r : line.runs) {
                 r.x = x;
@@ -347,7 +336,7 @@ TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings&
             out.lines.push_back(std::move(line));
         }
         start = end + 1;
-        if (end == all.size()) break;
+        if (end == all.length()) break;
     }
     if (s.maxLines > 0 && static_cast<int>(out.lines.size()) > s.maxLines) {
         out.lines.resize(s.maxLines);
@@ -363,7 +352,12 @@ TextLayoutResult TextLayout::Layout(const std::string& text, const TextSettings&
     return out;
 }
 
-void TextLayout::Measure(const std::string& text, const TextSettings& s, int& width, int& height) {
+void TextLayout::SetLanguageSource(std::function<std::string()> source) { LanguageSource() = std::move(source); }
+
+std::string TextLayout::InterfaceLanguage() { return LanguageSource() ? LanguageSource()() : std::string(); }
+
+void TextLayout::Measure(const std::string& text, const TextSettings& settings, int& width, int& height) {
+    TextSettings s = Resolved(settings);
     std::string k = Key(text, s);
     if (auto* m = MeasureCache().Get(k)) {
         width = m->first;
@@ -376,7 +370,24 @@ void TextLayout::Measure(const std::string& text, const TextSettings& s, int& wi
     MeasureCache().Put(k, {width, height});
 }
 
-std::shared_ptr<Texture> TextLayout::Render(const std::string& text, const TextSettings& s) {
+int TextLayout::LinesThatFit(const std::string& text, const TextSettings& settings, int maxHeight) {
+    TextSettings s = Resolved(settings);
+    std::string k = Key(text, s) + ':' + std::to_string(maxHeight);
+    if (int* n = FitCache().Get(k)) return *n;
+    TextLayoutResult lay = Layout(text, s);
+    int lines = 0, sum = 0;
+    for (auto& l : lay.lines) {
+        if (lines > 0 && sum + l.height > maxHeight) break;
+        sum += l.height;
+        lines++;
+    }
+    if (lines == static_cast<int>(lay.lines.size())) lines = 0;
+    FitCache().Put(k, lines);
+    return lines;
+}
+
+std::shared_ptr<Texture> TextLayout::Render(const std::string& text, const TextSettings& settings) {
+    TextSettings s = Resolved(settings);
     std::string k = Key(text, s);
     if (auto* t = TextureCache().Get(k)) return *t;
     Font* font = s.font ? s.font : Font::Default();
@@ -429,6 +440,7 @@ std::shared_ptr<Texture> TextLayout::Render(const std::string& text, const TextS
 void TextLayout::ClearCache() {
     TextureCache().Clear();
     MeasureCache().Clear();
+    FitCache().Clear();
 }
 
 size_t TextLayout::CachedTextures() { return TextureCache().Size(); }

@@ -1,6 +1,8 @@
-// Laying out text: runs split by font face, script and direction (shaped by HarfBuzz through SDL_ttf), line
-// breaking at a width, right-to-left paragraphs reordered; rasterised once per distinct text and cached.
+// Laying out text: runs split by font face, script and embedding level (ICU's script property and bidirectional
+// algorithm; shaped by HarfBuzz through SDL_ttf), lines broken where ICU's line rules for the language allow;
+// rasterised once per distinct text and cached.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@ struct TextSettings {
     int wrapWidth = 0;     // pixels; 0 never wraps
     float lineSpacing = 1;
     HAlign align = HAlign::Left;
-    std::string language;  // CJK face choice for Han characters
+    // The text's language as a locale ("ja", "zh_Hans_CN", "th_TH"): picks the CJK face and the line rules.
+    // Empty: the interface language.
+    std::string language;
     int maxLines = 0;      // 0: every line
 };
 
@@ -47,13 +51,15 @@ public:
     static TextLayoutResult Layout(const std::string& text, const TextSettings& settings);
     // The laid-out size in pixels (cached).
     static void Measure(const std::string& text, const TextSettings& settings, int& width, int& height);
+    // How many lines, from the first, fit in maxHeight pixels (at least one); 0 when they all fit (cached).
+    static int LinesThatFit(const std::string& text, const TextSettings& settings, int maxHeight);
     // White text with alpha, to be tinted when drawn (cached). Never null.
     static std::shared_ptr<Texture> Render(const std::string& text, const TextSettings& settings);
     static void ClearCache();
     static size_t CachedTextures();
-    // The script tag of a code point ("Latn", "Hang", "Hebr", ...); null for characters of every script.
-    static const char* ScriptOf(char32_t cp);
-    static bool IsRightToLeft(char32_t cp);
+    // The language of texts that name none (the game sets it to the player's language).
+    static void SetLanguageSource(std::function<std::string()> source);
+    static std::string InterfaceLanguage();
 };
 
 }  // namespace engine

@@ -24,13 +24,13 @@ std::shared_ptr<Texture> Stripes() {
     return Texture::Create(16, 16, PixelFormat::RGBA32, px.data());
 }
 
-void Square(DrawList& list, const Texture* t, Vec2 at, Vec2 size, Color c) {
+void Square(DrawList& list, const std::shared_ptr<Texture>& t, Vec2 at, Vec2 size, Color c) {
     const Vec2 q[4] = {at, {at.x + size.x, at.y}, {at.x + size.x, at.y + size.y}, {at.x, at.y + size.y}};
     list.Quad(t, q, kUv, c);
 }
 
 // A panel, a half-clear picture over it and, as scenery, flakes at the given heights.
-void Build(DrawList& list, const Texture* picture, const std::vector<float>& flakes) {
+void Build(DrawList& list, const std::shared_ptr<Texture>& picture, const std::vector<float>& flakes) {
     list.Begin({200, 160});
     list.background = Color{0.1f, 0.2f, 0.3f, 1};
     Square(list, nullptr, {10, 10}, {180, 140}, Color{0.9f, 0.85f, 0.8f, 1});
@@ -56,13 +56,13 @@ TEST(DamageRegionTest, APartialRedrawAroundMovedSceneryMatchesAFullRedraw) {
     ASSERT_TRUE(partial && full);
     DrawList list;
     std::vector<Rect> before, after;
-    Build(list, picture.get(), {20, 60, 100.3f, 140});
+    Build(list, picture, {20, 60, 100.3f, 140});
     partial->Clear(list.background);
     list.Submit(*partial);
     list.AmbientBounds(before);
     ASSERT_EQ(before.size(), 4u);
     // The flakes fall by fractions of a pixel and whole ones; one leaves the screen.
-    Build(list, picture.get(), {18.6f, 57, 99.9f, 158.5f});
+    Build(list, picture, {18.6f, 57, 99.9f, 158.5f});
     list.AmbientBounds(after);
     std::vector<Rect> moved = before;
     moved.insert(moved.end(), after.begin(), after.end());

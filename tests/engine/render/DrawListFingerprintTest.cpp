@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 const Vec2 kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
-void Square(DrawList& list, const Texture* t, Vec2 at, float size, Color c = Color::White()) {
+void Square(DrawList& list, const std::shared_ptr<Texture>& t, Vec2 at, float size, Color c = Color::White()) {
     const Vec2 q[4] = {at, {at.x + size, at.y}, {at.x + size, at.y + size}, {at.x, at.y + size}};
     list.Quad(t, q, kUv, c);
 }
@@ -24,7 +24,7 @@ std::shared_ptr<Texture> Panel() {
 }
 
 // A panel and a button (scene), then a snowflake (scenery) at flakeY.
-DrawList::Fingerprint Frame(const Texture* panel, float buttonX, float flakeY, Color background = Color::Black()) {
+DrawList::Fingerprint Frame(const std::shared_ptr<Texture>& panel, float buttonX, float flakeY, Color background = Color::Black()) {
     DrawList list;
     list.Begin({540, 960});
     list.background = background;
@@ -39,27 +39,27 @@ DrawList::Fingerprint Frame(const Texture* panel, float buttonX, float flakeY, C
 
 TEST(DrawListFingerprintTest, TheSameDrawsGiveTheSameFingerprints) {
     auto panel = Panel();
-    EXPECT_EQ(Frame(panel.get(), 40, 500), Frame(panel.get(), 40, 500));
+    EXPECT_EQ(Frame(panel, 40, 500), Frame(panel, 40, 500));
 }
 
 TEST(DrawListFingerprintTest, SceneryMovingChangesOnlyTheWholeFingerprint) {
     auto panel = Panel();
-    const auto a = Frame(panel.get(), 40, 500), b = Frame(panel.get(), 40, 499.5f);
+    const auto a = Frame(panel, 40, 500), b = Frame(panel, 40, 499.5f);
     EXPECT_EQ(a.scene, b.scene);
     EXPECT_NE(a.all, b.all);
 }
 
 TEST(DrawListFingerprintTest, AnythingElseThatWouldShowChangesBoth) {
     auto panel = Panel();
-    const auto base = Frame(panel.get(), 40, 500);
-    const auto moved = Frame(panel.get(), 41, 500);
+    const auto base = Frame(panel, 40, 500);
+    const auto moved = Frame(panel, 41, 500);
     EXPECT_NE(base.scene, moved.scene) << "a button moved by a pixel";
     EXPECT_NE(base.all, moved.all);
-    const auto cleared = Frame(panel.get(), 40, 500, Color{0.1f, 0, 0, 1});
+    const auto cleared = Frame(panel, 40, 500, Color{0.1f, 0, 0, 1});
     EXPECT_NE(base.scene, cleared.scene) << "another background colour";
     auto other = Panel();
-    EXPECT_NE(base.scene, Frame(other.get(), 40, 500).scene) << "the same place drawn from another texture";
+    EXPECT_NE(base.scene, Frame(other, 40, 500).scene) << "the same place drawn from another texture";
     panel->SetPixel(0, 0, Color{1, 0, 0, 1});
     panel->Apply();
-    EXPECT_NE(base.scene, Frame(panel.get(), 40, 500).scene) << "the texture's pixels changed";
+    EXPECT_NE(base.scene, Frame(panel, 40, 500).scene) << "the texture's pixels changed";
 }

@@ -10,8 +10,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/UiDemoScene.h"
+#include "engine/ui/TextLayout.h"
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -105,6 +107,52 @@ TEST(Renderer, LinesAndParticlesDraw) {
     EXPECT_EQ(ps->particleCount(), 30);
     h.Seconds(0.5);
     EXPECT_EQ(ps->particleCount(), 0);
+}
+
+namespace {
+// Remembers the id of every texture it is asked to draw, reading it at the moment of the draw.
+class RecordingDevice : public NullRenderDevice {
+public:
+    RecordingDevice() : NullRenderDevice({400, 400}) {}
+    void Draw(const Texture* t, const Vertex* v, int vn, const int* i, int in, Blend b) override {
+        drawn.push_back(t ? t->id() : 0);
+        NullRenderDevice::Draw(t, v, vn, i, in, b);
+    }
+    std::vector<uint64_t> drawn;
+};
+}  // namespace
+
+TEST(DrawList, KeepsATextTextureTheTextCacheDroppedUntilTheNextFrame) {
+    TextLayout::ClearCache();
+    DrawList list;
+    list.Begin({400, 400});
+    const Vec2 p[4] = {{10, 10}, {200, 10}, {200, 60}, {10, 60}};
+    const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    TextSettings s;
+    s.pixelSize = 40;
+    std::weak_ptr<const Texture> first;
+    uint64_t firstId = 0;
+    {
+        auto t = TextLayout::Render("first label", s);
+        first = t;
+        firstId = t->id();
+        list.Quad(t, p, uv, Color::White());
+    }
+    // Later labels of the same frame: large texts, well past the cache's few megabytes, push the first one out.
+    s.pixelSize = 160;
+    for (int i = 0; i < 40; ++i) {
+        auto t = TextLayout::Render("a long body text number " + std::to_string(i), s);
+        list.Quad(t, p, uv, Color::White());
+    }
+    ASSERT_LT(TextLayout::CachedTextures(), 41u) << "the cache should have dropped some texts";
+    EXPECT_FALSE(first.expired()) << "the draw list no longer holds the first label's texture";
+    RecordingDevice device;
+    list.Submit(device);
+    ASSERT_FALSE(device.drawn.empty());
+    EXPECT_EQ(device.drawn.front(), firstId);
+    list.Begin({400, 400});
+    EXPECT_TRUE(first.expired()) << "a new frame lets go of the last one's textures";
+    TextLayout::ClearCache();
 }
 
 TEST(Texture, PngRoundTripAndEncoding) {

@@ -1,0 +1,73 @@
+// Pictures of the help pages and a rank game's result in Thai, Simplified Chinese, Japanese and Russian at
+// 1080 x 1920, for looking at. Written to $BRINDLE_SHOT_DIR (or a temporary folder); each must be a PNG.
+#include <algorithm>
+#include <cstdlib>
+
+#include "main_fixture.h"
+
+#include "screens/HelpCtrl.h"
+#include "screens/MainMenuCtrl.h"
+
+namespace {
+
+using maintest::MainFixture;
+
+struct LanguageShot {
+    const char* language;  // the stored name, as --lang writes it
+    const char* tag;
+};
+
+class LanguageShotTest : public MainFixture, public ::testing::WithParamInterface<LanguageShot> {
+protected:
+    std::string Dir() const {
+        const char* env = std::getenv("BRINDLE_SHOT_DIR");
+        return env && *env ? std::string(env) : dir.path() + "/shots";
+    }
+    void Shot(const std::string& name) {
+        const std::string path = Dir() + "/" + name + "_" + GetParam().tag + ".png";
+        std::string error;
+        ASSERT_TRUE(h->Screenshot(path, &error)) << error;
+        ASSERT_GT(maintest::fs::file_size(path), 1000u) << path;
+    }
+};
+
+TEST_P(LanguageShotTest, HelpPagesAndRankResult) {
+    engine::Paths::EnsureDir(Dir());
+    Launch({1080, 1920}, true);
+    engine::Prefs::SetString("language", GetParam().language);
+    h->Load(titlescene::kName);
+    ASSERT_TRUE(h->RunUntil([] { return engine::Scenes::ActiveName() == mainscene::kName && MainMgr::instance; }, 900));
+    main = MainMgr::instance;
+    h->Seconds(1.5);
+    ASSERT_EQ(std::string(SystemLanguageName(DataMgr::instance->Language())), GetParam().language);
+
+    main->ShowHelp();
+    HelpCtrl* help = main->helpCtrl;
+    ASSERT_TRUE(help->gameObject()->ActiveSelf());
+    for (int page = 0; page < static_cast<int>(help->_content.size()); ++page) {
+        help->Show(page);
+        h->Seconds(0.3);
+        Shot("help_" + std::to_string(page + 1));
+    }
+    ASSERT_TRUE(h->TapObject("closeBtn"));
+    h->Seconds(0.5);
+
+    h->Tap(h->ScreenPointOf(main->_menuBtn[2]->gameObject()));
+    h->Seconds(0.8);
+    h->Tap(h->ScreenPointOf(main->startRankGameBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([] { return GameMgr::instance && engine::Scenes::ActiveName() == gamescene::kName; }, 120));
+    ASSERT_TRUE(h->RunUntil([] { return TouchMgr::instance && TouchMgr::instance->IsTouchAllow(); }, 900));
+    Solve(200);
+    BlockMgr* board = BlockMgr::instance;
+    board->SetRemainRankGameTime(std::min(board->RemainRankGameTime(), 2.0f));
+    ASSERT_TRUE(h->RunUntil([] { return GameMgr::instance->gameUISeq == 5; }, 60 * 60)) << "the rank game never ended";
+    h->Seconds(1.5);
+    Shot("rank_result");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageShotTest,
+                         ::testing::Values(LanguageShot{"Thai", "th"}, LanguageShot{"ChineseSimplified", "zh_hans"},
+                                           LanguageShot{"Japanese", "ja"}, LanguageShot{"Russian", "ru"}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+}  // namespace
