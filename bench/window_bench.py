@@ -61,6 +61,13 @@ class X:
             time.sleep(0.05)
         if not self.dpy:
             raise RuntimeError("cannot open display " + display)
+        # A window that is gone by the time it is asked about (a renderer may make its window again) is an error
+        # that would end this process; it is ignored here and the window looked up again.
+        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self._on_error = handler_type(lambda dpy, ev: 0)
+        x11.XSetErrorHandler.argtypes = [handler_type]
+        x11.XSetErrorHandler(self._on_error)
+        self.last_window = None
         self.root = x11.XDefaultRootWindow(self.dpy)
         x11.XSelectInput(self.dpy, self.root, self.SUBSTRUCTURE_NOTIFY_MASK)
         x11.XSync(self.dpy, 0)
@@ -70,6 +77,21 @@ class X:
         ev = (ctypes.c_long * 24)()
         while self.x11.XPending(self.dpy):
             self.x11.XNextEvent(self.dpy, ev)
+            self.note(ev)
+
+    def note(self, ev):
+        """Remembers the last top-level window mapped; True when ev is such a map."""
+        kind = ctypes.cast(ev, ctypes.POINTER(ctypes.c_int))[0]
+        override = ctypes.cast(ctypes.addressof(ev) + 48, ctypes.POINTER(ctypes.c_int))[0]
+        if kind == self.MAP_NOTIFY and not override:
+            self.last_window = ev[5]
+            return True
+        return False
+
+    def current_origin(self):
+        """Where the last mapped window is now (the game's window may have been made again since it was mapped)."""
+        self.drain()
+        return self.origin(self.last_window) if self.last_window else (0, 0)
 
     def wait_map(self, timeout):
         """Monotonic ns at which a top-level window was mapped, and the window; (None, None) on timeout."""
@@ -78,9 +100,7 @@ class X:
         while time.monotonic() < end:
             while self.x11.XPending(self.dpy):
                 self.x11.XNextEvent(self.dpy, ev)
-                raw = ctypes.cast(ev, ctypes.POINTER(ctypes.c_int))
-                override = ctypes.cast(ctypes.addressof(ev) + 48, ctypes.POINTER(ctypes.c_int))[0]
-                if raw[0] == self.MAP_NOTIFY and not override:
+                if self.note(ev):
                     return time.monotonic_ns(), ev[5]
             select.select([self.fd], [], [], max(0.0, min(0.05, end - time.monotonic())))
         return None, None
@@ -191,9 +211,11 @@ class Bench:
 
     def start_xvfb(self):
         r, w = os.pipe()
+        nice = self.args.nice
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "-noreset"], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=(lambda: os.nice(nice)) if nice else None)
         os.close(w)
         ready, _, _ = select.select([r], [], [], 10)
         if not ready:
@@ -212,9 +234,12 @@ class Bench:
 
     def launch(self, cmd, log_name):
         self.x.drain()
+        self.x.last_window = None
         log = open(os.path.join(self.scratch, log_name), "w")
         t0 = time.monotonic_ns()
-        p = subprocess.Popen(cmd, env=self.env(), stdout=log, stderr=subprocess.STDOUT)
+        nice = self.args.nice
+        p = subprocess.Popen(cmd, env=self.env(), stdout=log, stderr=subprocess.STDOUT,
+                             preexec_fn=(lambda: os.nice(nice)) if nice else None)
         self.procs.append(p)
         return p, t0
 
@@ -230,8 +255,9 @@ class Bench:
             self.procs.remove(p)
 
     def game_cmd(self, data, cache, frame_log, extra=()):
-        return [self.game, "--data-dir", data, "--cache-dir", cache, "--frame-log", frame_log,
-                "--size", f"{WINDOW[0]}x{WINDOW[1]}", *self.args.game_args, *extra]
+        log = [] if self.args.no_frame_log else ["--frame-log", frame_log]
+        return [self.game, "--data-dir", data, "--cache-dir", cache, *log, "--size", f"{WINDOW[0]}x{WINDOW[1]}",
+                *self.args.game_args, *extra]
 
     def dirs(self, name):
         d = os.path.join(self.scratch, name)
@@ -244,7 +270,7 @@ class Bench:
         fl = os.path.join(self.scratch, name + ".frames")
         p, t0 = self.launch(self.game_cmd(data, cache, fl), name + ".log")
         mapped, _ = self.x.wait_map(10)
-        shown = first_present(fl, 10)
+        shown = None if self.args.no_frame_log else first_present(fl, 10)
         sleep_until(t0 / 1e9 + 3)
         r = {"map_ms": (mapped - t0) / 1e6 if mapped else None, "first_frame_ms": (shown - t0) / 1e6 if shown else None}
         r.update(memory(p.pid))
@@ -285,9 +311,9 @@ class Bench:
     def game_board(self, data, cache, resume, idle_seconds, drag_seconds, name):
         fl = os.path.join(self.scratch, name + ".frames")
         p, t0 = self.launch(self.game_cmd(data, cache, fl, [f"--autoplay={resume}"]), name + ".log")
-        _, win = self.x.wait_map(10)
-        ox, oy = self.x.origin(win) if win else (0, 0)
+        self.x.wait_map(10)
         sleep_until(t0 / 1e9 + 8)  # title, main scene, the board opened and dealt
+        ox, oy = self.x.current_origin()
         r = {"board_idle_cpu": cpu_percent(p.pid, idle_seconds)}
         # A piece held near the middle of the board and swung around a circle, as a player hunting for its place.
         cx, cy = ox + WINDOW[0] * 0.5, oy + WINDOW[1] * 0.47
@@ -316,9 +342,9 @@ class Bench:
         os.makedirs(cache, exist_ok=True)
         fl = os.path.join(self.scratch, name + ".frames")
         p, t0 = self.launch(self.game_cmd(data, cache, fl), name + ".log")
-        _, win = self.x.wait_map(10)
-        ox, oy = self.x.origin(win) if win else (0, 0)
+        self.x.wait_map(10)
         sleep_until(t0 / 1e9 + 6)
+        ox, oy = self.x.current_origin()
         x = ox + WINDOW[0] * 0.5
         a, s0 = cpu_ticks(p.pid), time.monotonic_ns()
         end = time.monotonic() + fling_seconds
@@ -436,6 +462,11 @@ def main():
     ap.add_argument("--quick", action="store_true", help="5 s idle and 4 s motion phases instead of 20 and 10")
     ap.add_argument("--keep", action="store_true", help="keep the scratch folder (logs, frame logs)")
     ap.add_argument("--json", help="also write the raw figures here")
+    ap.add_argument("--nice", type=int, default=0,
+                    help="niceness for the X server and the programs measured (e.g. -10 as root on a busy build "
+                         "machine, so frame timings are the program's own rather than the machine's load)")
+    ap.add_argument("--no-frame-log", action="store_true",
+                    help="for a build older than --frame-log: no first-frame or frame-interval figures")
     ap.add_argument("game_args", nargs="*", help="after --: more arguments for the game (e.g. --renderer accelerated)")
     a = ap.parse_args()
     a.rounds = max(1, min(a.rounds, 10))

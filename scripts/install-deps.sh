@@ -17,7 +17,8 @@ PLAY=(
 # window on it), the sound checker,
 # mono for the save interop tests, and the package checks (CPack's dpkg tools, the desktop and metainfo validators,
 # lintian, notify-send for reminders handed to the desktop), and the scratch PostgreSQL and Redis of the server tests
-# (with wrk for the server's raw-route figures).
+# (with wrk for the server's raw-route figures); for bench/window_bench.py, the X test library it fakes input with
+# and the GTK puzzle game it measures the game beside.
 TEST=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libclang-rt-14-dev
@@ -25,6 +26,7 @@ TEST=(
   mono-mcs mono-runtime libmono-system-numerics4.0-cil
   dpkg-dev fakeroot file desktop-file-utils appstream lintian libnotify-bin
   postgresql redis-server wrk
+  libxtst6 sgt-puzzles
 )
 
 PACKAGES=("${PLAY[@]}")
