@@ -3,15 +3,11 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <strings.h>
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
 
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
+#include <algorithm>
 #include <list>
 #include <map>
 #include <set>
@@ -22,32 +18,9 @@ namespace engine {
 namespace {
 
 // Each open size is a FreeType face of its own (tens to hundreds of kilobytes, more for the CJK faces); sizes
-// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough. A size
-// opened again comes from the face file mapped into memory, so it costs no file access.
+// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough (a face file
+// is only read while text is laid out or drawn anew: labels that stay the same never come back here).
 constexpr size_t kOpenSizesPerFace = 4;
-
-// A font file mapped read-only: pages are read in as glyphs are first used and shared with every open size.
-struct MappedFile {
-    const void* data = nullptr;
-    size_t size = 0;
-    bool Map(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= INT32_MAX) {
-            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) {
-                data = p;
-                size = static_cast<size_t>(st.st_size);
-            }
-        }
-        ::close(fd);
-        return data != nullptr;
-    }
-    ~MappedFile() {
-        if (data) ::munmap(const_cast<void*>(data), size);
-    }
-};
 
 // Wide and full-width characters (ideographs, kana, hangul, CJK punctuation) take the text's CJK face: each
 // language has its own glyph forms and punctuation placement.
@@ -71,12 +44,11 @@ struct Font::Impl {
         FcCharSet* charset = nullptr;
         std::map<int, TTF_Font*> sizes;
         std::list<int> recent;  // most recently used size first
-        std::shared_ptr<MappedFile> mapped;  // on first open; null when mapping failed (then read from the file)
-        bool mapTried = false;
     };
     std::vector<Face> faces;
     int cjkJp = -1, cjkKr = -1, cjkSc = -1, cjkTc = -1;
     std::set<char32_t> missing;  // code points fontconfig was asked for and could not cover
+    std::map<std::string, int> cjkOf;  // language -> its CJK face (-1: none)
 
     bool AddFamily(const char* family, FontStyle style) {
         FcPattern* pat = FcPatternCreate();
@@ -207,19 +179,20 @@ Font* Font::Default(FontStyle style) {
 }
 
 int Font::CjkFaceOf(const std::string& language) const {
-    const Impl& m = *impl_;
-    if (language.size() < 2) return -1;
-    std::string l = language;
-    for (char& c : l) c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto has = [&l](const char* part) { return ("_" + l + "_").find(std::string("_") + part + "_") != std::string::npos; };
-    if (l.rfind("ko", 0) == 0) return m.cjkKr;
-    if (l.rfind("ja", 0) == 0) return m.cjkJp;
-    if (l.rfind("zh", 0) == 0 || l.rfind("yue", 0) == 0) {
-        // Traditional by script, else by the regions that write it.
-        if (has("hant") || (!has("hans") && (has("tw") || has("hk") || has("mo")))) return m.cjkTc;
-        return m.cjkSc;
-    }
-    return -1;
+    Impl& m = *impl_;
+    if (language.empty()) return -1;
+    if (auto it = m.cjkOf.find(language); it != m.cjkOf.end()) return it->second;
+    // The script the language is written in, from ICU's likely subtags: "zh_TW" is Hant, "ja" Jpan, "ko_KR" Kore.
+    std::string id = language;
+    std::replace(id.begin(), id.end(), '-', '_');
+    icu::Locale locale(id.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    locale.addLikelySubtags(status);
+    const std::string script = U_SUCCESS(status) ? locale.getScript() : "";
+    int face = script == "Jpan" ? m.cjkJp : script == "Kore" ? m.cjkKr : script == "Hans" ? m.cjkSc
+             : script == "Hant" ? m.cjkTc : -1;
+    m.cjkOf.emplace(language, face);
+    return face;
 }
 
 int Font::FaceFor(char32_t cp, const std::string& language) const {
@@ -247,15 +220,7 @@ TTF_Font* Font::Open(int face, int pixelSize) const {
     f.recent.remove(pixelSize);
     f.recent.push_front(pixelSize);
     if (it != f.sizes.end()) return it->second;
-    if (!f.mapTried) {
-        f.mapTried = true;
-        auto m = std::make_shared<MappedFile>();
-        if (m->Map(f.file)) f.mapped = std::move(m);
-        else Log::Warning("Font map failed -> " + f.file);
-    }
-    TTF_Font* ttf = f.mapped ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(f.mapped->data, static_cast<int>(f.mapped->size)),
-                                                   1, pixelSize, f.index)
-                             : TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    TTF_Font* ttf = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
     if (!ttf) {
         Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
         f.recent.pop_front();
