@@ -8,7 +8,6 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <list>
 #include <map>
 #include <set>
 
@@ -16,11 +15,6 @@
 
 namespace engine {
 namespace {
-
-// Each open size is a FreeType face of its own (tens to hundreds of kilobytes, more for the CJK faces); sizes
-// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough (a face file
-// is only read while text is laid out or drawn anew: labels that stay the same never come back here).
-constexpr size_t kOpenSizesPerFace = 4;
 
 // Wide and full-width characters (ideographs, kana, hangul, CJK punctuation) take the text's CJK face: each
 // language has its own glyph forms and punctuation placement.
@@ -42,8 +36,11 @@ struct Font::Impl {
         std::string family, file;
         int index = 0;
         FcCharSet* charset = nullptr;
-        std::map<int, TTF_Font*> sizes;
-        std::list<int> recent;  // most recently used size first
+        // One open face at a time, set to the size asked for: each open face costs tens of kilobytes to megabytes
+        // (the CJK ones), and a size change costs far less than opening the file again.
+        TTF_Font* ttf = nullptr;
+        int size = 0;
+        bool failed = false;
     };
     std::vector<Face> faces;
     int cjkJp = -1, cjkKr = -1, cjkSc = -1, cjkTc = -1;
@@ -163,8 +160,7 @@ Font::Font(FontStyle style) : impl_(std::make_unique<Impl>()), style_(style) {
 
 Font::~Font() {
     for (auto& f : impl_->faces) {
-        for (auto& [sz, ttf] : f.sizes)
-            if (TTF_WasInit()) TTF_CloseFont(ttf);
+        if (f.ttf && TTF_WasInit()) TTF_CloseFont(f.ttf);
         if (f.charset) FcCharSetDestroy(f.charset);
     }
 }
@@ -216,28 +212,24 @@ TTF_Font* Font::Open(int face, int pixelSize) const {
     if (face < 0 || face >= FaceCount() || pixelSize <= 0) return nullptr;
     EnsureTtf();
     auto& f = impl_->faces[face];
-    auto it = f.sizes.find(pixelSize);
-    f.recent.remove(pixelSize);
-    f.recent.push_front(pixelSize);
-    if (it != f.sizes.end()) return it->second;
-    TTF_Font* ttf = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
-    if (!ttf) {
-        Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
-        f.recent.pop_front();
-        return nullptr;
-    }
-    TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
-    f.sizes[pixelSize] = ttf;
-    while (f.sizes.size() > kOpenSizesPerFace) {
-        int old = f.recent.back();
-        f.recent.pop_back();
-        auto o = f.sizes.find(old);
-        if (o != f.sizes.end()) {
-            TTF_CloseFont(o->second);
-            f.sizes.erase(o);
+    if (f.failed) return nullptr;
+    if (!f.ttf) {
+        f.ttf = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+        if (!f.ttf) {
+            Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
+            f.failed = true;
+            return nullptr;
         }
+        TTF_SetFontHinting(f.ttf, TTF_HINTING_LIGHT);
+        f.size = pixelSize;
+    } else if (f.size != pixelSize) {
+        if (TTF_SetFontSize(f.ttf, pixelSize) != 0) {
+            Log::Error("Font size failed -> " + f.file + ": " + TTF_GetError());
+            return nullptr;
+        }
+        f.size = pixelSize;
     }
-    return ttf;
+    return f.ttf;
 }
 
 }  // namespace engine
