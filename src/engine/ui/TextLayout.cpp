@@ -28,7 +28,7 @@ constexpr size_t kMeasureCacheSize = 4000;
 constexpr size_t kFitCacheSize = 256;
 // Texts still on screen are held by their labels; the cache only keeps recently dropped ones for reuse, so a byte
 // budget stops long body texts from piling up megabytes nobody shows.
-constexpr size_t kTextureCacheBytes = 4u << 20;
+constexpr size_t kTextureCacheBytes = 2u << 20;
 
 struct Glyph {
     char32_t cp;
