@@ -10,7 +10,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CC_FLAGS)
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps test-deps build run test test-asan fuzz bench install package clean
+.PHONY: deps test-deps build run test test-asan fuzz bench install package clean server-run
 
 # Where `make install` puts the game (bin/, share/brindle/, the menu entry, icons, manual page).
 PREFIX ?= /usr/local
@@ -47,6 +47,10 @@ fuzz: test-deps
 
 bench: test-deps build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# The online service on 127.0.0.1:$${BRINDLE_SERVER_PORT:-8787} with a scratch PostgreSQL and Redis under $(BUILD)/.
+server-run: test-deps build
+	@bash scripts/server-run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -27,7 +27,7 @@ struct BoardBench {
     BoardBench() {
         engine::Log::SetQuiet(true);
         boardpicture::SetSource([](int num) { return boardpicture::Checker(1000, 1000, num); });
-        BoardSound::SetPlayer([](const std::string&, bool, float) {});
+        BoardSound::SetPlayer(this, [](const std::string&, bool, float) {});
         h = std::make_unique<engine::Harness>();
         DataMgr* data = nullptr;
         h->Build([&](engine::Scene&) {
@@ -61,7 +61,7 @@ struct BoardBench {
     }
     ~BoardBench() {
         h.reset();
-        BoardSound::ResetPlayer();
+        BoardSound::ResetPlayer(this);
         boardpicture::SetSource(nullptr);
     }
 };

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,23 @@ const std::string& Folder() {
     static const std::string folder = [] {
         char tmpl[] = "/tmp/prefs-fuzz-XXXXXX";
         const char* made = ::mkdtemp(tmpl);
-        std::string f = made ? made : "/tmp";
+        if (!made) std::abort();  // never fall back to a shared folder
+        std::string f = made;
         engine::Paths::SetPersistentDataPath(f);
         engine::Log::SetQuiet(true);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Folder(), ec);
+        });
         return f;
     }();
     return folder;
+}
+
+// Every run leaves the folder empty: the files a damaged input has kept aside would pile up by the thousand.
+void EmptyFolder(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(e.path(), ec);
 }
 }  // namespace
 
@@ -46,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Prefs::SetInt("fuzzWrite", 7);
     engine::Prefs::Reload();
     if (engine::Prefs::GetInt("fuzzWrite") != 7) std::abort();
-    (void)folder;
+    EmptyFolder(folder);
     return 0;
 }

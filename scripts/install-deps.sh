@@ -4,23 +4,27 @@
 #        scripts/install-deps.sh --test   that and what only the tests, benchmarks and checks use (make test)
 set -euo pipefail
 
-# Building and playing: the compiler, the libraries the game links, the fonts it draws with.
+# Building and playing: the compiler, the libraries the game and the game server link, the fonts it draws with.
 PLAY=(
   build-essential cmake pkg-config git clang-14
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev libfontconfig1-dev fonts-noto-core fonts-noto-cjk
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libpcre2-dev
   libgmp-dev libicu-dev libzip-dev libnotify-dev
+  libboost-dev libpqxx-dev libhiredis-dev
 )
-# Only the tests: GoogleTest and Google Benchmark, the sanitizer runtime, a virtual display, the sound checker,
+# Only the tests: GoogleTest and Google Benchmark, the sanitizer runtime, a virtual display (and xdotool to hide a
+# window on it), the sound checker,
 # mono for the save interop tests, and the package checks (CPack's dpkg tools, the desktop and metainfo validators,
-# lintian, notify-send for reminders handed to the desktop).
+# lintian, notify-send for reminders handed to the desktop), and the scratch PostgreSQL and Redis of the server tests
+# (with wrk for the server's raw-route figures).
 TEST=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libclang-rt-14-dev
-  xvfb xauth sox libsox-fmt-all
+  xvfb xauth xdotool sox libsox-fmt-all
   mono-mcs mono-runtime libmono-system-numerics4.0-cil
   dpkg-dev fakeroot file desktop-file-utils appstream lintian libnotify-bin
+  postgresql redis-server wrk
 )
 
 PACKAGES=("${PLAY[@]}")

@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 secs="${1:-60}"
 build="${2:-build-asan}"
 jobs="${JOBS:-$(nproc)}"
+# The sanitizers' own shadow memory counts towards the resident size; one allocation may not exceed malloc_mb.
+rss_mb="${FUZZ_RSS_LIMIT_MB:-768}"
+malloc_mb="${FUZZ_MALLOC_LIMIT_MB:-128}"
 bash scripts/configure-asan.sh "$build"
 targets=()
 known="$(cmake --build "$build" --target help)"
@@ -31,7 +34,8 @@ for t in "${targets[@]}"; do
   seeds="fuzz/corpus/$t"
   echo "== $t for ${secs}s"
   # The decoders log every rejected input; -close_fd_mask=2 keeps that off the output (crash reports still show).
-  if "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb=2048 -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
+  # Memory limits low enough that an input which makes a decoder take hundreds of megabytes is a failure.
+  if "$build/fuzz/$t" -max_total_time="$secs" -rss_limit_mb="$rss_mb" -malloc_limit_mb="$malloc_mb" -timeout=10 -close_fd_mask=2 -print_final_stats=1 \
        -artifact_prefix="$artifacts" "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 25; then
     passed=$((passed + 1))
   else

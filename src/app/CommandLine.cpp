@@ -89,6 +89,10 @@ const std::vector<OptionSpec>& CommandLine::Options() {
         {"--exit-on-load-complete", nullptr,
          "Print how long start-up took (first frame, data loaded) on stderr and quit once the data has loaded.",
          [](const std::string&, LaunchOptions& o) { o.exitOnLoadComplete = true; return std::string(); }},
+        {"--show-due-reminders", nullptr,
+         "Show the reminders whose time has come on the desktop and quit, with no window (the desktop's timer starts "
+         "the game this way while it is closed).",
+         [](const std::string&, LaunchOptions& o) { o.showDueReminders = true; return std::string(); }},
         {"--frames", "N", "Quit after N frames (1 or more).",
          [](const std::string& v, LaunchOptions& o) {
              int64_t n = 0;
@@ -161,14 +165,16 @@ const std::vector<OptionSpec>& CommandLine::Options() {
          },
          true},
         {"--export-picture", "N",
-         "Write picture N (1 to 500) as a PNG and quit: --export-picture N --size S FILE (S defaults to 1024).",
+         "Write picture N (1 to 500) as a PNG (a JPEG when FILE ends in .jpg) and quit: "
+         "--export-picture N --size S FILE (S defaults to 1024).",
          [](const std::string& v, LaunchOptions& o) {
              int64_t n = 0;
              if (!ParseInt(v, 1, 500, n)) return std::string("expects a picture number from 1 to 500");
              o.exportPicture = static_cast<int>(n);
              return std::string();
          }},
-        {"--export-sheet", "FILE", "Write a contact sheet of all 500 pictures as a PNG and quit.",
+        {"--export-sheet", "FILE",
+         "Write a contact sheet of all 500 pictures as a PNG (a JPEG when FILE ends in .jpg) and quit.",
          [](const std::string& v, LaunchOptions& o) {
              o.exportSheet = v;
              return v.empty() ? std::string("expects a file name") : std::string();

@@ -37,6 +37,8 @@ struct LaunchOptions {
     std::string autoplayScript, recordTour;
     // --exit-on-load-complete: print the start-up times and quit once the data has loaded.
     bool exitOnLoadComplete = false;
+    // --show-due-reminders: show the reminders that are due (the desktop's timer starts the game so) and quit.
+    bool showDueReminders = false;
     // --export-picture N [--size S] FILE, --export-sheet FILE: write pictures and quit (no window).
     int exportPicture = 0;
     std::string exportSheet;

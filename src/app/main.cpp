@@ -9,7 +9,9 @@
 #include "app/AutoPlayer.h"
 #include "art/PictureExport.h"
 #include "app/AutoPlayerScript.h"
+#include "app/DueReminders.h"
 #include "app/StartupProbe.h"
+#include "art/PictureWorker.h"
 #include "data/StartupSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,6 +26,8 @@
 #include "screens/GameSceneBuilder.h"
 #include "screens/MainSceneBuilder.h"
 #include "screens/TitleSceneBuilder.h"
+#include "services/ReminderScheduler.h"
+#include "ui/Theme.h"
 #include "services/Services.h"
 
 int main(int argc, char** argv) {
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
     if (opt.seed) engine::Random::InitState(*opt.seed);
     else engine::Random::InitFromEntropy();
     if (opt.fixedStep) engine::Time::UseFixedStep(1.0 / 60.0);
+    if (opt.showDueReminders) return ShowDueReminders();
     // One data folder, one running game: a second copy would write over the first one's saves. A folder where no
     // lock can be made (read-only) still starts; its saves fail and are logged as usual.
     const std::string dataDir = engine::Paths::PersistentDataPath();
@@ -133,6 +138,13 @@ int main(int argc, char** argv) {
     config.screenshot = opt.screenshot;
     engine::ParseRendererChoice(opt.renderer, config.renderer);
     config.frameLog = opt.frameLog;
+    // The window comes back as the player left it, unless this run asks for a size.
+    config.restoreWindow = !opt.sizeGiven && !opt.headless;
+    const ui::ThemeColor deep = ui::Theme::kBackgroundDeep;
+    config.backdrop = {deep.R(), deep.G(), deep.B(), 1};
+    // In a window, pictures are painted on a worker thread so that no frame waits for them; headless runs keep
+    // painting in the frame, where a fixed step then repeats exactly.
+    art::PictureWorker::SetBackground(!opt.headless);
     engine::Application application(config);
     std::string error;
     if (!application.Init(error)) {
@@ -143,5 +155,9 @@ int main(int argc, char** argv) {
     if (opt.autoplay) AutoPlayer::Create(std::move(autoplaySteps), opt.recordTour);
     if (opt.exitOnLoadComplete) StartupProbe::Create(started);
     const int code = application.Run();
+    // The reminders handed to the desktop at the quit are in place before the game is gone, and the requests on
+    // their way (a cloud save, a score) get a moment to arrive.
+    ReminderScheduler::FinishPending(2.0);
+    Services::FinishRequests(3.0);
     return code != 0 ? code : AutoPlayer::ExitCode();
 }

@@ -10,16 +10,15 @@ namespace art {
 
 namespace {
 
-enum Kind { kBirds, kStars, kFlowers, kBoat, kFish, kShells, kButton, kButterfly, kLantern, kFrame, kKindCount };
+enum Kind { kBirds, kStars, kFlowers, kBoat, kFish, kShells, kButton, kButterfly, kLantern, kFrame, kFir, kKindCount };
 
 constexpr int kCut = 10;        // the finest cut a player can choose
 constexpr int kSamples = 8;     // each cell compared as 8 x 8 grey averages
 constexpr int kProbe = 240;     // 24 pixels a cell, 3 x 3 a sample
 // A player tells cells apart from 6 grey levels on average; the test painting is small, so aim higher.
-constexpr double kMargin = 9.0;
-constexpr int kRounds = 5;
+constexpr double kMargin = 10.0;
+constexpr int kRounds = 6;
 
-const Rgb kInk{0.16, 0.12, 0.14};
 
 struct CellLook {
   double grey[kSamples * kSamples];
@@ -84,7 +83,15 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
   const double l = Luma(c);
   switch (setting) {
     case Setting::Night:
-      return l < 0.35 ? kStars : kLantern;
+      return (l < 0.35 && y < 500) ? kStars : kLantern;
+    case Setting::Space:
+      return kStars;
+    case Setting::Winter:
+      if (y < 450) return l < 0.5 ? kStars : kBirds;
+      return rng.Chance(0.7) ? kFir : kLantern;
+    case Setting::Chart:
+      if (c.b > c.r + 0.04) return rng.Chance(0.5) ? kBoat : kFish;
+      return c.g > c.r ? kFlowers : kShells;
     case Setting::Underwater:
       return (c.r > c.b && l > 0.45) ? kShells : kFish;
     case Setting::Pattern:
@@ -94,10 +101,14 @@ int KindFor(Setting setting, const Rgb& c, double y, Rng& rng) {
     case Setting::Outdoor:
       break;
   }
-  if (l < 0.25) return y < 450 ? kStars : kFlowers;
-  if (c.g > c.r && c.g > c.b * 1.05) return rng.Chance(0.7) ? kFlowers : kButterfly;
-  // Blue in the upper part is sky, lower down it is water.
-  if (c.b > c.r + 0.04) return (y < 450 || l > 0.6) ? (l > 0.45 ? kBirds : kButterfly) : kBoat;
+  // Blue in the upper part is sky, lower down it is water; green is grass or leaves wherever it is.
+  const bool blue = c.b > c.r + 0.08;
+  const bool green = c.g > c.r && c.g > c.b * 1.05;
+  if (green && !blue) return rng.Chance(0.7) ? kFlowers : kButterfly;
+  if (l < 0.25 && y < 450) return kStars;
+  if (blue) return y >= 450 ? kBoat : (l > 0.3 ? kBirds : kStars);
+  if (l < 0.25) return kFlowers;
+  if (y < 450) return l > 0.3 ? kBirds : kStars;  // a sky of any colour
   if (c.r > c.b + 0.08 && l > 0.5) return rng.Chance(0.5) ? kShells : kButterfly;
   // Dark birds only show against a light ground.
   return (l > 0.6 && rng.Chance(0.5)) ? kBirds : kButterfly;
@@ -314,6 +325,28 @@ void Frame(cairo_t* cr, Rng& rng, double x, double y, double s) {
   Outline(cr, s * 0.07);
 }
 
+// A little fir tree dusted with snow, a star on top.
+void Fir(cairo_t* cr, Rng& rng, double x, double y, double s) {
+  const double h = s * rng.Range(1.5, 1.9), base = y + h * 0.5;
+  cairo_rectangle(cr, x - s * 0.08, base - s * 0.2, s * 0.16, s * 0.22);
+  FillOutlined(cr, {0.45, 0.3, 0.2}, s * 0.05);
+  for (int i = 0; i < 3; ++i) {
+    const double top = base - h + i * h * 0.24, wid = s * (0.3 + i * 0.16);
+    cairo_move_to(cr, x, top);
+    cairo_line_to(cr, x + wid, top + h * 0.36);
+    cairo_line_to(cr, x - wid, top + h * 0.36);
+    cairo_close_path(cr);
+    FillOutlined(cr, Hsv(0.38 + rng.Range(-0.03, 0.03), 0.6, 0.45 + i * 0.05), s * 0.06);
+    cairo_move_to(cr, x - wid * 0.8, top + h * 0.34);
+    cairo_line_to(cr, x + wid * 0.8, top + h * 0.34);
+    SetColor(cr, {0.98, 0.99, 1.0});
+    cairo_set_line_width(cr, s * 0.08);
+    cairo_stroke(cr);
+  }
+  Star(cr, x, base - h, s * 0.18, s * 0.08, 5);
+  FillOutlined(cr, {1.0, 0.85, 0.25}, s * 0.04);
+}
+
 }  // namespace
 
 std::vector<Ornament> PlanOrnaments(const ProbePainter& paint, const ProbeFinisher& finish, Setting setting,
@@ -358,8 +391,8 @@ std::vector<Ornament> PlanOrnaments(const ProbePainter& paint, const ProbeFinish
 
 void PaintOrnaments(cairo_t* cr, const std::vector<Ornament>& ornaments) {
   using Painter = void (*)(cairo_t*, Rng&, double, double, double);
-  static constexpr Painter kPainters[kKindCount] = {Birds,  Stars,  Flowers,   Boat,    Fish,
-                                                    Shells, Button, Butterfly, Lantern, Frame};
+  static constexpr Painter kPainters[kKindCount] = {Birds,  Stars,  Flowers,   Boat,    Fish, Shells,
+                                                    Button, Butterfly, Lantern, Frame, Fir};
   for (const Ornament& o : ornaments) {
     Rng rng(o.seed);
     cairo_save(cr);

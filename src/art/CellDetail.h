@@ -13,7 +13,7 @@
 namespace art {
 
 // Where a theme's pictures take place, which decides what kind of object suits a bare patch.
-enum class Setting { Outdoor, Night, Underwater, Pattern, Indoor };
+enum class Setting { Outdoor, Night, Space, Winter, Underwater, Pattern, Indoor, Chart };
 
 struct Ornament {
   int kind = 0;

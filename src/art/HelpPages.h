@@ -6,6 +6,8 @@
 namespace art {
 
 inline constexpr int kHelpPageCount = 6;
+// The pages by what they explain (the help opens on the one that fits where it was asked for).
+enum HelpPage : int { kHelpSwap = 0, kHelpLinks = 1, kHelpFixed = 2, kHelpGrades = 3, kHelpRank = 4, kHelpSettings = 5 };
 
 // Localisation keys of the help texts, page by page, with the English text:
 //   help_1_title  "Drag and swap"

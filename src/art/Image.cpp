@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -65,6 +66,20 @@ bool SavePng(const Image& image, const std::string& path) {
   const cairo_status_t st = cairo_surface_write_to_png(s, path.c_str());
   cairo_surface_destroy(s);
   return st == CAIRO_STATUS_SUCCESS;
+}
+
+bool SaveImageFile(const Image& image, const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext != "jpg" && ext != "jpeg") return SavePng(image, path);
+  if (image.Empty()) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                                      32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  const bool ok = IMG_SaveJPG(s, path.c_str(), 82) == 0;
+  SDL_FreeSurface(s);
+  return ok;
 }
 
 Image LoadPng(const std::string& path, std::string* error) {

@@ -30,6 +30,8 @@ cairo_surface_t* SurfaceFromImage(const Image& image);
 
 // Writes a PNG; returns false (and logs nothing) when the file cannot be written.
 bool SavePng(const Image& image, const std::string& path);
+// Writes a JPEG (quality 82) when the name ends in .jpg or .jpeg, otherwise a PNG; false when it cannot be written.
+bool SaveImageFile(const Image& image, const std::string& path);
 // Reads a PNG; an unreadable or malformed file gives an empty image and `error` says why.
 Image LoadPng(const std::string& path, std::string* error = nullptr);
 // Reads a PNG or JPEG (through SDL_image for JPEG); empty image on failure.

@@ -185,10 +185,15 @@ void Cloud(cairo_t* cr, Rng& rng, double x, double y, double w, const Rgb& c, do
 }
 
 void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& leaf, bool conifer) {
+  // A fine outline, thinner on small far trees, keeps the trees crisp like the rest of the drawing.
+  const double ink = std::clamp(h * 0.018, 0.8, 3.0);
   const Rgb trunk = Jitter(rng, {0.36, 0.24, 0.16}, 0.05);
-  SetColor(cr, trunk);
   cairo_rectangle(cr, x - h * 0.04, ground - h * 0.45, h * 0.08, h * 0.45);
-  cairo_fill(cr);
+  SetColor(cr, trunk);
+  cairo_fill_preserve(cr);
+  SetColor(cr, kInk, 0.6);
+  cairo_set_line_width(cr, ink);
+  cairo_stroke(cr);
   if (conifer) {
     for (int i = 0; i < 3; ++i) {
       const double top = ground - h * (1.0 - i * 0.22);
@@ -198,17 +203,176 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
       cairo_line_to(cr, x - wid, top + h * 0.42);
       cairo_close_path(cr);
       SetColor(cr, Darker(leaf, 0.08 * i));
-      cairo_fill(cr);
+      cairo_fill_preserve(cr);
+      SetColor(cr, Darker(leaf, 0.55), 0.7);
+      cairo_set_line_width(cr, ink);
+      cairo_stroke(cr);
     }
     return;
   }
   const double r = h * 0.3;
   Circle(cr, x, ground - h * 0.65, r);
   SetColor(cr, leaf);
-  cairo_fill(cr);
+  cairo_fill_preserve(cr);
+  SetColor(cr, Darker(leaf, 0.55), 0.7);
+  cairo_set_line_width(cr, ink);
+  cairo_stroke(cr);
   Circle(cr, x - r * 0.25, ground - h * 0.72, r * 0.55);
   SetColor(cr, Lighter(leaf, 0.18));
   cairo_fill(cr);
+}
+
+void FillOutlined(cairo_t* cr, const Rgb& fill, double width) {
+  SetColor(cr, fill);
+  cairo_fill_preserve(cr);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void Bird(cairo_t* cr, double x, double y, double w, const Rgb& c) {
+  cairo_move_to(cr, x - w, y - w * 0.1);
+  cairo_curve_to(cr, x - w * 0.6, y - w * 0.7, x - w * 0.2, y - w * 0.5, x, y);
+  cairo_curve_to(cr, x + w * 0.2, y - w * 0.5, x + w * 0.6, y - w * 0.7, x + w, y - w * 0.1);
+  SetColor(cr, c);
+  cairo_set_line_width(cr, w * 0.2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void House(cairo_t* cr, Rng& rng, double x, double ground, double w, double h, const Rgb& wall, const Rgb& roof,
+           bool lit) {
+  const double ink = std::max(1.5, w * 0.025);
+  const double roofH = h * rng.Range(0.45, 0.7);
+  if (rng.Chance(0.7)) {  // chimney behind the roof
+    const double cx = x + w * rng.Range(0.2, 0.7);
+    cairo_rectangle(cr, cx, ground - h - roofH * 0.8, w * 0.1, roofH * 0.5);
+    FillOutlined(cr, Darker(roof, 0.2), ink);
+  }
+  cairo_rectangle(cr, x, ground - h, w, h);
+  FillOutlined(cr, wall, ink);
+  cairo_move_to(cr, x - w * 0.08, ground - h);
+  cairo_line_to(cr, x + w * 0.5, ground - h - roofH);
+  cairo_line_to(cr, x + w * 1.08, ground - h);
+  cairo_close_path(cr);
+  FillOutlined(cr, roof, ink);
+  // Tiles: a few rows of lines across the roof.
+  for (int i = 1; i < 4; ++i) {
+    const double t = i / 4.0, y = ground - h - roofH * (1 - t);
+    cairo_move_to(cr, x + w * 0.5 - (w * 0.58) * t, y);
+    cairo_line_to(cr, x + w * 0.5 + (w * 0.58) * t, y);
+  }
+  SetColor(cr, Darker(roof, 0.3), 0.7);
+  cairo_set_line_width(cr, ink * 0.7);
+  cairo_stroke(cr);
+  const Rgb glass = lit ? Rgb{1.0, 0.85, 0.45} : Rgb{0.62, 0.8, 0.92};
+  const double dw = w * 0.2, dx = x + w * rng.Range(0.15, 0.65);
+  RoundedRect(cr, dx, ground - h * 0.55, dw, h * 0.55, dw * 0.4);
+  FillOutlined(cr, Hsv(rng.Unit(), 0.5, 0.6), ink);
+  const int windows = w > 60 ? 2 : 1;
+  for (int i = 0; i < windows; ++i) {
+    double wx = x + w * (windows == 1 ? 0.6 : 0.12 + i * 0.55);
+    if (std::abs(wx - dx) < dw * 1.1) wx = dx > x + w * 0.5 ? x + w * 0.1 : x + w * 0.7;
+    const double ws = w * 0.2;
+    cairo_rectangle(cr, wx, ground - h * 0.8, ws, ws);
+    FillOutlined(cr, glass, ink);
+    cairo_move_to(cr, wx + ws / 2, ground - h * 0.8);
+    cairo_line_to(cr, wx + ws / 2, ground - h * 0.8 + ws);
+    cairo_move_to(cr, wx, ground - h * 0.8 + ws / 2);
+    cairo_line_to(cr, wx + ws, ground - h * 0.8 + ws / 2);
+    SetColor(cr, kInk);
+    cairo_set_line_width(cr, ink * 0.6);
+    cairo_stroke(cr);
+    if (lit) Glow(cr, wx + ws / 2, ground - h * 0.8 + ws / 2, ws * 1.6, glass, 0.35);
+  }
+}
+
+void Bunting(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, double sag, double flag) {
+  auto at = [&](double t, double& x, double& y) {
+    x = x0 + (x1 - x0) * t;
+    y = y0 + (y1 - y0) * t + sag * 4 * t * (1 - t);
+  };
+  cairo_move_to(cr, x0, y0);
+  for (double t = 0.05; t <= 1.001; t += 0.05) {
+    double x, y;
+    at(t, x, y);
+    cairo_line_to(cr, x, y);
+  }
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, flag * 0.08);
+  cairo_stroke(cr);
+  const double len = std::hypot(x1 - x0, y1 - y0);
+  const int n = std::max(2, static_cast<int>(len / (flag * 1.3)));
+  const double hue = rng.Unit();
+  for (int i = 0; i < n; ++i) {
+    double ax, ay, bx, by;
+    at((i + 0.15) / n, ax, ay);
+    at((i + 0.85) / n, bx, by);
+    cairo_move_to(cr, ax, ay);
+    cairo_line_to(cr, bx, by);
+    cairo_line_to(cr, (ax + bx) / 2, (ay + by) / 2 + flag);
+    cairo_close_path(cr);
+    FillOutlined(cr, Hsv(hue + (i % 4) * 0.23, 0.65, 0.97), flag * 0.06);
+  }
+}
+
+void StarField(cairo_t* cr, Rng& rng, double top, double bottom, int count) {
+  for (int i = 0; i < count; ++i) {
+    Circle(cr, rng.Range(0, 1000), rng.Range(top, bottom), rng.Range(0.8, 2.6));
+    SetColor(cr, {1, 1, 0.92}, rng.Range(0.35, 1.0));
+    cairo_fill(cr);
+  }
+  for (int i = 0, n = count / 12; i < n; ++i) {
+    const double x = rng.Range(0, 1000), y = rng.Range(top, bottom), r = rng.Range(2.5, 5);
+    Glow(cr, x, y, r * 6, {0.85, 0.9, 1.0}, 0.4);
+    Star(cr, x, y, r * 2.6, r * 0.55, 4, 0);
+    SetColor(cr, {1, 1, 0.95}, 0.95);
+    cairo_fill(cr);
+  }
+}
+
+void Constellation(cairo_t* cr, Rng& rng, double x, double y, double r, int n) {
+  std::vector<double> px(n), py(n);
+  for (int i = 0; i < n; ++i) px[i] = x + rng.Range(-r, r), py[i] = y + rng.Range(-r, r) * 0.7;
+  cairo_move_to(cr, px[0], py[0]);
+  for (int i = 1; i < n; ++i) cairo_line_to(cr, px[i], py[i]);
+  SetColor(cr, {0.75, 0.82, 1.0}, 0.45);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  for (int i = 0; i < n; ++i) {
+    const double s = rng.Range(4, 8);
+    Glow(cr, px[i], py[i], s * 3, {1.0, 0.92, 0.7}, 0.45);
+    Star(cr, px[i], py[i], s, s * 0.4, 5, rng.Range(0, 1));
+    SetColor(cr, {1.0, 0.97, 0.85});
+    cairo_fill(cr);
+  }
+}
+
+void Sailboat(cairo_t* cr, Rng& rng, double x, double y, double s, const Rgb& hull, const Rgb& sail) {
+  const double ink = std::max(1.2, s * 0.06);
+  const double d = rng.Chance(0.5) ? 1 : -1;
+  cairo_move_to(cr, x - s, y - s * 0.35);
+  cairo_line_to(cr, x + s, y - s * 0.35);
+  cairo_line_to(cr, x + s * 0.7, y);
+  cairo_line_to(cr, x - s * 0.7, y);
+  cairo_close_path(cr);
+  FillOutlined(cr, hull, ink);
+  cairo_move_to(cr, x, y - s * 0.4);
+  cairo_line_to(cr, x, y - s * 1.9);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, ink);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x + d * s * 0.08, y - s * 1.8);
+  cairo_line_to(cr, x + d * s * 0.08, y - s * 0.5);
+  cairo_line_to(cr, x + d * s * 0.95, y - s * 0.5);
+  cairo_close_path(cr);
+  FillOutlined(cr, sail, ink);
+  cairo_move_to(cr, x - d * s * 0.08, y - s * 1.5);
+  cairo_line_to(cr, x - d * s * 0.08, y - s * 0.5);
+  cairo_line_to(cr, x - d * s * 0.6, y - s * 0.5);
+  cairo_close_path(cr);
+  FillOutlined(cr, Lighter(sail, 0.5), ink);
 }
 
 namespace {
@@ -229,12 +393,8 @@ class Lattice {
     const float* b = a + nx_ + 1;
     for (int i = 0; i <= nx_; ++i) row_[i] = a[i] + (b[i] - a[i]) * static_cast<float>(f);
   }
-  // The value at lattice column position gx (0..nx) of the prepared row.
-  float At(float gx) const {
-    const int i = std::min(static_cast<int>(gx), nx_ - 1);
-    const float f = gx - i;
-    return row_[i] + (row_[i + 1] - row_[i]) * f;
-  }
+  // The value of the prepared row between columns i and i + 1, at fraction f.
+  float Lerp(int i, float f) const { return row_[i] + (row_[i + 1] - row_[i]) * f; }
   int Columns() const { return nx_; }
 
  private:
@@ -304,6 +464,29 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude, double 
   const float fineScale = w > 0 ? static_cast<float>(fine.Columns()) / w : 0.0f;
   std::vector<Tone> rowTone(kG);
   const int span = grainAmplitude * 2 + 1;
+  // Where each column falls on the tone grid and the two lattices, worked out once for all rows.
+  struct Column {
+    int tone, coarse, fine;
+    float toneF, coarseF, fineF;
+  };
+  std::vector<Column> cols(static_cast<size_t>(w));
+  const float scale = w > 1 ? static_cast<float>(kG - 1) / (w - 1) : 0.0f;
+  for (int x = 0; x < w; ++x) {
+    Column& c = cols[static_cast<size_t>(x)];
+    const float gx = x * scale;
+    c.tone = std::min(static_cast<int>(gx), kG - 2);
+    c.toneF = gx - c.tone;
+    const float cx = x * coarseScale, fx = x * fineScale;
+    c.coarse = std::min(static_cast<int>(cx), coarse.Columns() - 1);
+    c.coarseF = cx - c.coarse;
+    c.fine = std::min(static_cast<int>(fx), fine.Columns() - 1);
+    c.fineF = fx - c.fine;
+  }
+  // Per row, each column's gain, lift and three offsets, so the pixel loop is only arithmetic.
+  std::vector<float> gainRow(static_cast<size_t>(w)), liftRow(static_cast<size_t>(w), 0.0f);
+  std::vector<float> offRow(static_cast<size_t>(w) * 3);
+  std::vector<int> grainRow(static_cast<size_t>(w), 0);
+  std::vector<int> gainQ(static_cast<size_t>(w)), offQ(static_cast<size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     const double gy = (h > 1 ? static_cast<double>(y) / (h - 1) : 0.0) * (kG - 1);
     const int j = std::min(static_cast<int>(gy), kG - 2);
@@ -318,38 +501,62 @@ void Finish(cairo_surface_t* surface, uint64_t seed, int grainAmplitude, double 
       coarse.Row((y + 0.5) / h);
       fine.Row((y + 0.5) / h);
     }
+    for (int x = 0; x < w; ++x) {
+      const Column& c = cols[static_cast<size_t>(x)];
+      const Tone& a = rowTone[c.tone];
+      const Tone& b = rowTone[c.tone + 1];
+      float gain = a.gain + (b.gain - a.gain) * c.toneF;
+      if (canvasK > 0) {
+        const float tex = coarse.Lerp(c.coarse, c.coarseF) + 0.5f * fine.Lerp(c.fine, c.fineF);
+        gain *= 1.0f + tex * canvasK * 0.06f;
+        liftRow[static_cast<size_t>(x)] = tex * canvasK * 5.0f;
+      }
+      gainRow[static_cast<size_t>(x)] = gain;
+      for (int k = 0; k < 3; ++k) offRow[static_cast<size_t>(x) * 3 + k] = a.off[k] + (b.off[k] - a.off[k]) * c.toneF;
+      if (opaque) {
+        const size_t i = static_cast<size_t>(x);
+        gainQ[i] = static_cast<int>(gain * 256.0f + 0.5f);
+        for (int k = 0; k < 3; ++k) offQ[i * 3 + k] = static_cast<int>((offRow[i * 3 + k] + liftRow[i]) * 256.0f) + 128;
+      }
+    }
     uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
     uint64_t s = seed ^ (static_cast<uint64_t>(y + 1) * 0x9E3779B97F4A7C15ull);
-    const float scale = w > 1 ? static_cast<float>(kG - 1) / (w - 1) : 0.0f;
     for (int x = 0; x < w; ++x) {
-      const float gx = x * scale;
-      const int i = std::min(static_cast<int>(gx), kG - 2);
-      const float fx = gx - i;
-      const Tone& a = rowTone[i];
-      const Tone& b = rowTone[i + 1];
-      float gain = a.gain + (b.gain - a.gain) * fx;
-      float lift = 0;
-      if (canvasK > 0) {
-        const float tex = coarse.At(x * coarseScale) + 0.5f * fine.At(x * fineScale);
-        gain *= 1.0f + tex * canvasK * 0.06f;
-        lift = tex * canvasK * 5.0f;
-      }
       int grain = 0;
       if (span > 1) {
         s ^= s << 13;
         s ^= s >> 7;
         s ^= s << 17;
-        grain = static_cast<int>((s >> 24) % static_cast<uint64_t>(span)) - grainAmplitude;
+        // Multiply and shift instead of a division: 0 .. span - 1.
+        grain = static_cast<int>(((s >> 32) * static_cast<uint64_t>(span)) >> 32) - grainAmplitude;
       }
+      grainRow[static_cast<size_t>(x)] = grain;
+    }
+    if (opaque) {
+      // Opaque pictures (the common case) in 8.8 fixed point: a loop the compiler can keep in vector registers.
+      for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(x);
+        const uint32_t p = row[x];
+        const int gq = gainQ[i], grain = grainRow[i] * 256;
+        const int r = std::clamp((static_cast<int>((p >> 16) & 0xff) * gq + offQ[i * 3] + grain) >> 8, 0, 255);
+        const int g = std::clamp((static_cast<int>((p >> 8) & 0xff) * gq + offQ[i * 3 + 1] + grain) >> 8, 0, 255);
+        const int b = std::clamp((static_cast<int>(p & 0xff) * gq + offQ[i * 3 + 2] + grain) >> 8, 0, 255);
+        row[x] = (p & 0xff000000u) | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
+      }
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      const int grain = grainRow[static_cast<size_t>(x)];
       const uint32_t p = row[x];
-      const int alpha = opaque ? 255 : static_cast<int>(p >> 24);
+      const int alpha = static_cast<int>(p >> 24);
       const float af = alpha / 255.0f;
+      const float gain = gainRow[static_cast<size_t>(x)], lift = liftRow[static_cast<size_t>(x)] * af;
+      const float* off = &offRow[static_cast<size_t>(x) * 3];
       uint32_t out = p & 0xff000000u;
       for (int k = 0; k < 3; ++k) {
         const int shift = 16 - 8 * k;
         const float c = static_cast<float>((p >> shift) & 0xff);
-        const float off = (a.off[k] + (b.off[k] - a.off[k]) * fx) * af;
-        const int v = static_cast<int>(c * gain + off + lift * af + 0.5f) + grain;
+        const int v = static_cast<int>(c * gain + off[k] * af + lift + 0.5f) + grain;
         out |= static_cast<uint32_t>(std::clamp(v, 0, alpha)) << shift;
       }
       row[x] = out;

@@ -50,6 +50,24 @@ void Cloud(cairo_t* cr, Rng& rng, double x, double y, double w, const Rgb& c, do
 // A lollipop or conifer tree.
 void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& leaf, bool conifer);
 
+// The dark brown-violet of the pictures' outlines: softer than black, it keeps the storybook look.
+inline constexpr Rgb kInk{0.18, 0.13, 0.15};
+// Fills the current path with `fill` and strokes it with an ink outline of the given width.
+void FillOutlined(cairo_t* cr, const Rgb& fill, double width);
+// A gull seen from afar: two arcs, `w` wide.
+void Bird(cairo_t* cr, double x, double y, double w, const Rgb& c);
+// A cottage standing on `ground`: walls, a pitched roof, a door, windows (lit at night) and a chimney.
+void House(cairo_t* cr, Rng& rng, double x, double ground, double w, double h, const Rgb& wall, const Rgb& roof,
+           bool lit);
+// A string of little triangular flags sagging from (x0, y0) to (x1, y1).
+void Bunting(cairo_t* cr, Rng& rng, double x0, double y0, double x1, double y1, double sag, double flag);
+// Stars scattered over a band of the sky, with a few bright ones and glows.
+void StarField(cairo_t* cr, Rng& rng, double top, double bottom, int count);
+// A constellation: `n` bright stars around (x, y) within `r`, joined by faint lines.
+void Constellation(cairo_t* cr, Rng& rng, double x, double y, double r, int n);
+// A small sailing boat with its hull's lowest edge at y.
+void Sailboat(cairo_t* cr, Rng& rng, double x, double y, double s, const Rgb& hull, const Rgb& sail);
+
 // The finishing pass over the pixels of a painted picture: a watercolour mottle of soft light and dark
 // patches, a directional wash, an off-centre light, a vignette and a fine film grain, so that no area of
 // the picture is flat. Computed per pixel in one sweep, which is far cheaper than gradient fills. `canvas`

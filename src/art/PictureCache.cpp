@@ -6,10 +6,37 @@
 #include <system_error>
 
 #include "art/PictureGenerator.h"
+#include "art/PictureWorker.h"
 
 namespace art {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Worker keys of cache writes (one per picture and size).
+uint64_t WriteKey(int num, int size) { return (uint64_t{2} << 40) | (static_cast<uint64_t>(size) << 16) | static_cast<uint64_t>(num); }
+
+// Written to a temporary name and renamed, so a reader never sees half a file.
+bool Write(const Image& img, const std::string& path, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  const std::string tmp = path + ".tmp";
+  if (!SavePng(img, tmp)) {
+    fs::remove(tmp, ec);
+    error = "cannot write cache file " + tmp;
+    return false;
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    error = "cannot write cache file " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string PictureCache::CachePath(int num, int size, const std::string& cacheDir) {
   char name[96];
@@ -32,16 +59,16 @@ Image PictureCache::Get(int num, int size, const std::string& cacheDir, std::str
     if (error) *error = "cache file replaced: " + (readError.empty() ? path + " has the wrong size" : readError);
   }
   Image img = GeneratePicture(num, size);
-  fs::create_directories(cacheDir, ec);
-  const std::string tmp = path + ".tmp";
-  if (SavePng(img, tmp)) {
-    fs::rename(tmp, path, ec);
-    if (ec) {
-      fs::remove(tmp, ec);
-      if (error) *error = "cannot write cache file " + path;
-    }
-  } else if (error) {
-    *error = "cannot write cache file " + tmp;
+  if (PictureWorker::Background()) {
+    // Encoding a large PNG takes several times as long as painting it: the picture is shown now and the
+    // cache file follows from the worker (a failed write only means painting again next time).
+    PictureWorker::PostDetached(WriteKey(num, size), [img, path] {
+      std::string ignored;
+      Write(img, path, ignored);
+    });
+  } else {
+    std::string writeError;
+    if (!Write(img, path, writeError) && error) *error = writeError;
   }
   return img;
 }

@@ -14,7 +14,7 @@ bool ExportPicture(int num, int size, const std::string& file, std::string* erro
     if (error) *error = "picture number must be 1.." + std::to_string(kPictureCount) + " and size 1..8192";
     return false;
   }
-  if (!SavePng(GeneratePicture(num, size), file)) {
+  if (!SaveImageFile(GeneratePicture(num, size), file)) {
     if (error) *error = "cannot write " + file;
     return false;
   }
@@ -49,7 +49,7 @@ bool ExportSheet(const std::string& file, std::string* error, int columns, int t
   }
   cairo_destroy(cr);
   cairo_surface_flush(s);
-  const bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  const bool ok = SaveImageFile(ImageFromSurface(s), file);
   cairo_surface_destroy(s);
   if (!ok && error) *error = "cannot write " + file;
   return ok;

@@ -1,4 +1,5 @@
-// Writing pictures and a contact sheet of all pictures to PNG files (for the command line and for review).
+// Writing pictures and a contact sheet of all pictures to PNG (or, by the file's name, JPEG) files, for the
+// command line and for review.
 #pragma once
 
 #include <string>

@@ -19,28 +19,49 @@ struct ThemeEntry {
   const char* name;
   ThemePainter paint;
   Setting setting;
+  Setting (*settingOf)(int variant) = nullptr;  // for themes whose layouts take place in different settings
 };
 
-// Light and dark themes alternate so that neighbouring pictures in a list look different.
+// Light and dark, indoor and outdoor themes take turns, so that neighbouring pictures in a list look different
+// and a theme comes back only after all the others.
 constexpr ThemeEntry kThemes[] = {
     {"landscape", themes::PaintLandscape, Setting::Outdoor},
+    {"campsite", themes::PaintCampsite, Setting::Night},
+    {"market", themes::PaintMarket, Setting::Outdoor},
     {"mosaic", themes::PaintMosaic, Setting::Pattern},
-    {"sea", themes::PaintSeaCoast, Setting::Outdoor},
-    {"animal", themes::PaintAnimal, Setting::Indoor},
+    {"harbour", themes::PaintHarbour, Setting::Outdoor},
     {"city-night", themes::PaintCityNight, Setting::Night},
-    {"garden", themes::PaintGarden, Setting::Outdoor},
-    {"geometry", themes::PaintGeometry, Setting::Pattern},
-    {"space", themes::PaintSpace, Setting::Night},
-    {"still-life", themes::PaintStillLife, Setting::Indoor},
+    {"quilt", themes::PaintQuilt, Setting::Pattern},
+    {"farm", themes::PaintFarm, Setting::Outdoor},
+    {"space", themes::PaintSpace, Setting::Space},
+    {"bookshelf", themes::PaintBookshelf, Setting::Indoor},
+    {"mountains", themes::PaintMountains, Setting::Outdoor},
     {"festive", themes::PaintFestive, Setting::Night},
-    {"city-day", themes::PaintCityDay, Setting::Outdoor},
+    {"sweets", themes::PaintSweets, Setting::Indoor},
+    {"sea", themes::PaintSeaCoast, Setting::Outdoor},
+    {"geometry", themes::PaintGeometry, Setting::Pattern},
+    {"balloons", themes::PaintBalloons, Setting::Outdoor},
     {"underwater", themes::PaintUnderwater, Setting::Underwater},
+    {"still-life", themes::PaintStillLife, Setting::Indoor},
+    {"train", themes::PaintTrain, Setting::Outdoor},
+    {"winter", themes::PaintWinter, Setting::Winter},
+    {"garden", themes::PaintGarden, Setting::Outdoor},
+    {"map", themes::PaintMap, Setting::Chart},
+    {"animal", themes::PaintAnimal, Setting::Indoor, themes::AnimalSetting},
+    {"city-day", themes::PaintCityDay, Setting::Outdoor},
 };
 constexpr int kThemeCount = static_cast<int>(sizeof(kThemes) / sizeof(kThemes[0]));
 
 uint64_t PictureSeed(int num) { return MixSeed(static_cast<uint64_t>(num), 0xB41D1E5EEDull); }
 
 }  // namespace
+
+int PictureSizeForScreen(int width, int height) {
+  const double board = std::min(static_cast<double>(std::max(width, 0)), std::max(height, 0) * 9.0 / 16.0);
+  int side = 1024;
+  while (side < 2048 && side * 1.06 < board) side *= 2;
+  return side;
+}
 
 int PictureThemeCount() { return kThemeCount; }
 
@@ -66,6 +87,11 @@ void PaintContent(cairo_surface_t* surface, int num, int size) {
   cairo_destroy(cr);
 }
 
+Setting SettingOf(int num) {
+  const ThemeEntry& theme = kThemes[PictureTheme(num)];
+  return theme.settingOf ? theme.settingOf((num - 1) / kThemeCount) : theme.setting;
+}
+
 // The light depends on the number only, the grain also on the size.
 void FinishPicture(cairo_surface_t* surface, int num) {
   Rng rng(PictureSeed(num));
@@ -85,7 +111,7 @@ const std::vector<Ornament>& OrnamentsOf(int num) {
   }
   std::vector<Ornament> plan = PlanOrnaments([num](cairo_surface_t* target, int side) { PaintContent(target, num, side); },
                                              [num](cairo_surface_t* target) { FinishPicture(target, num); },
-                                             kThemes[PictureTheme(num)].setting,
+                                             SettingOf(num),
                                              MixSeed(static_cast<uint64_t>(num), 0x0A11A3E17ull));
   std::lock_guard<std::mutex> lock(mutex);
   return planned.emplace(num, std::move(plan)).first->second;

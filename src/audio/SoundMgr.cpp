@@ -15,13 +15,13 @@
 using namespace engine;
 
 SoundMgr* SoundMgr::instance = nullptr;
-std::function<void(const std::string&)> SoundMgr::bgmLabelHook;
+engine::OwnedHook<void(const std::string&)> SoundMgr::bgmLabelHook;
 std::function<void(const std::string&, float)> SoundMgr::sfxListener;
 
 void SoundMgr::Awake() {
     instance = this;
     NativeAudio::Initialise(3);
-    BoardSound::SetPlayer([](const std::string& name, bool isLoop, float volume) {
+    BoardSound::SetPlayer(this, [](const std::string& name, bool isLoop, float volume) {
         if (instance) instance->PlaySfx(name, isLoop, volume);
     });
     // The data manager starts the sound once its data has loaded.
@@ -33,7 +33,7 @@ void SoundMgr::Awake() {
 void SoundMgr::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    BoardSound::ResetPlayer();
+    BoardSound::ResetPlayer(this);
     DataMgr::soundMgrInit = nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/OwnedHook.h"
 
 namespace engine {
 class AudioSource;
@@ -33,8 +34,8 @@ public:
     std::vector<AudioData> _audioData;
     bool isInit = false;
     int bgmIdx = 0;
-    // The current scene's settings screen shows the playing track's name through this.
-    static std::function<void(const std::string& trackName)> bgmLabelHook;
+    // The current scene's settings screen shows the playing track's name through this (set by that screen).
+    static engine::OwnedHook<void(const std::string& trackName)> bgmLabelHook;
     // Told of every effect that plays (name and volume); tests and the autoplayer listen here.
     static std::function<void(const std::string& name, float volume)> sfxListener;
 

@@ -2,6 +2,7 @@
 #include "data/BInt.h"
 
 #include "data/SInt.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -30,7 +31,11 @@ bool BInt::IsIntact() const {
 mpz_class BInt::Get() const {
   mpz_class v;
   mpz_xor(v.get_mpz_t(), s1.get_mpz_t(), Mask(k1).get_mpz_t());
-  if (v + k2 != s2) return 0;
+  if (v + k2 != s2) {
+    if (!reported_) engine::Log::Error("Record Error -> a large counter failed its tamper check (edited from outside); it reads 0");
+    reported_ = true;
+    return 0;
+  }
   return v;
 }
 

@@ -15,9 +15,13 @@ class BInt {
   void Add(const mpz_class& delta) { Set(Get() + delta); }
   void Sub(const mpz_class& delta) { Set(Get() - delta); }
   BInt Copy() const { return BInt(Get()); }
+  // False when the stored members do not agree; Get() then reads 0 and logs it, once per holder.
   bool IsIntact() const;
 
   int32_t k1 = 0, k2 = 0;
   mpz_class s1, s2;
   static BInt FromStored(int32_t k1, int32_t k2, mpz_class s1, mpz_class s2);
+
+ private:
+  mutable bool reported_ = false;
 };

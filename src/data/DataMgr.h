@@ -165,11 +165,22 @@ class DataMgr : public engine::Component {
   static std::function<void()> pushMgrInit;
 
   // ---- version check and downloaded bundles (DataMgrVersion.cpp)
+  // The preference that lists the bundles on the device.
+  static constexpr const char* kDownloadListKey = "downloadAssetList";
   // Version-file addresses; a relative one names a file in the package data folder.
   std::string versionFileUrl = "version.json";
   std::string testVersionFileUrl = "version_test.json";
   // The app's own version text, compared with the store's.
   std::string appVersion;
+  // What the network may cost a start: the title waits at most checkSeconds in all (bundles still missing then
+  // are fetched at the next start), and no answer is held past its cap; past a cap it is dropped and logged.
+  struct NetworkLimits {
+    double checkSeconds = 5;
+    size_t versionFileBytes = size_t{64} << 10;
+    size_t bundleBytes = size_t{64} << 20;
+    size_t totalBytes = size_t{256} << 20;
+    size_t bundles = 64;
+  } networkLimits;
   // Copies StartupSettings::Current() (settings.json and the command line) into the switches and addresses.
   void ApplyStartupSettings();
   void CheckUpdate();

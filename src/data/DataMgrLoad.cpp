@@ -52,6 +52,7 @@ void DataMgr::ApplyStartupSettings() {
     isDataTest = s.isDataTest;
     versionFileUrl = s.versionFileUrl;
     testVersionFileUrl = s.testVersionFileUrl;
+    key = s.saveKey;
 }
 
 // --- settings ---

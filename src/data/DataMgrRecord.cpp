@@ -3,7 +3,9 @@
 
 #include "data/Common.h"
 #include "data/DataMgr.h"
-#include "data/FirebaseMgr.h"
+#include "data/RecordEvents.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/platform/Prefs.h"
 
 int DataMgr::ClearCount() { return user.GetSInt(USER_DATA::ClearCount, 0).Get(); }
@@ -39,14 +41,18 @@ StageInfo* DataMgr::Stage(int num) {
 }
 
 bool DataMgr::AddClearStage(int num, int moveCount, int blockCount) {
+  if (num < 1 || num > kStageCount) {
+    engine::Log::Error("Clear Error -> picture " + std::to_string(num) + " is not one of 1 to " +
+                       std::to_string(kStageCount) + "; the clear is not recorded");
+    return false;
+  }
   StageInfo* stage = Stage(num);
   bool askReview = false;
   if (stage && !stage->isComplete) {
     int old = ClearCount();
-    int fresh = old + 1;
+    int fresh = engine::SaturatingAdd(old, 1);
     ClearCount(fresh);
-    if ((fresh >= 1 && fresh <= 9) || fresh % 10 == 0) FirebaseMgr::LogEvent("ClearCount_" + std::to_string(fresh), "1", 1);
-    FirebaseMgr::LogClear(fresh);
+    if (auto& firstClear = RecordEvents::FirstClear()) firstClear(fresh);
     askReview = (old == 2 || old == 9 || old == 29) && engine::Prefs::GetInt("isReviewed", 0) == 0;
   }
   if (stage) {
@@ -87,4 +93,17 @@ void DataMgr::SetStageData() {
   }
 }
 
-void DataMgr::SortIngData() { ::SortIngData(ingData, now()); }
+void DataMgr::SortIngData() {
+  // Records come from files and the cloud: one that cannot be resumed is dropped here, before anything lists it,
+  // and its picture starts afresh.
+  auto& list = ingData._list;
+  for (size_t i = list.Count(); i-- > 0;) {
+    std::string why;
+    if (list[i] && IsPlayableIngStage(*list[i], kStageCount, &why)) continue;
+    engine::Log::Error("DataLoad Error -> an unfinished puzzle" +
+                       (list[i] ? " of picture " + std::to_string(list[i]->imageNum) : std::string()) +
+                       " cannot be resumed (" + (list[i] ? why : std::string("empty")) + "); it is dropped");
+    list.RemoveAt(i);
+  }
+  ::SortIngData(ingData, now());
+}

@@ -75,7 +75,12 @@ void DataMgr::CreateFreshUser() {
 }
 
 void DataMgr::InitUserData() {
+  // A new player starts with no preferences, except the list of bundles on the device: the files stay, and the
+  // version check of this very start has just recorded them (forgetting it would fetch them all again).
+  const bool hadBundles = engine::Prefs::HasKey(kDownloadListKey);
+  const std::string bundles = engine::Prefs::GetString(kDownloadListKey, "");
   engine::Prefs::DeleteAll();
+  if (hadBundles) engine::Prefs::SetString(kDownloadListKey, bundles);
   CreateFreshUser();
 }
 

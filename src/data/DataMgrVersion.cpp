@@ -1,4 +1,6 @@
 // The version check at start-up: store redirect, the reward-picture setting, bundle downloads, deletions, loads.
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -13,10 +15,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Web.h"
-
-namespace {
-constexpr const char* kDownloadListKey = "downloadAssetList";
-}  // namespace
 
 std::optional<std::vector<AssetBundleInfo>> DataMgr::LoadDownloadAssetBundleList() {
     std::vector<std::string> warnings;
@@ -76,7 +74,12 @@ engine::Routine DataMgr::CheckUpdateRoutine() {
     if (address.empty()) {
         engine::Log::Error("Version Check Error -> unusable version-file address \"" + configured + "\"");
     } else {
-        auto request = engine::WebRequest::Get(address);
+        const NetworkLimits limits = networkLimits;
+        const auto started = std::chrono::steady_clock::now();
+        auto secondsLeft = [&] {
+            return limits.checkSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        };
+        auto request = engine::WebRequest::Get(address, limits.checkSeconds, limits.versionFileBytes);
         co_await engine::Until([r = request.get()] { return r->isDone(); });
         VersionInfo info;
         std::string error;
@@ -92,13 +95,22 @@ engine::Routine DataMgr::CheckUpdateRoutine() {
                 engine::Log::Error("Version Error -> " + error);
             } else if (store == StoreVersion::Newer) {
                 engine::Log::Info("New version in the store -> " + info.aVer);
-                if (!engine::Browser::OpenURL(Common::GetMarketUrl()))
-                    engine::Log::Error("Store page could not be opened -> " + Common::GetMarketUrl());
-                co_return;  // start-up goes no further
+                auto launch = engine::Browser::Launch(Common::GetMarketUrl());
+                co_await engine::Until([launch] { return launch->Settled(); });
+                if (launch->Opened()) co_return;  // the store takes over: start-up goes no further
+                // A desktop without a store (no opener, or one that fails) cannot update: the game goes on.
+                engine::Log::Error("Store page could not be opened -> " + Common::GetMarketUrl() +
+                                   "; version " + info.aVer + " is in the store, going on with " + appVersion);
             }
             lockStart = info.lockStart;
 
             if (info.isAssetUpdateEnable) {
+                if (info._assetBundleList.size() > limits.bundles) {
+                    engine::Log::Error("Download Error -> the version file lists " +
+                                       std::to_string(info._assetBundleList.size()) + " bundles; only the first " +
+                                       std::to_string(limits.bundles) + " are used");
+                    info._assetBundleList.resize(limits.bundles);
+                }
                 std::vector<AssetBundleInfo> wanted;
                 for (const auto& entry : info._assetBundleList) {
                     if (!entry.fileName.empty() && !IsSafeBundleName(entry.fileName)) {
@@ -107,19 +119,30 @@ engine::Routine DataMgr::CheckUpdateRoutine() {
                     }
                     wanted.push_back(entry);
                 }
-                // One after another, never in parallel.
+                // One after another, never in parallel, within what is left of the check's time and bytes.
+                size_t fetched = 0;
                 for (const AssetBundleInfo& entry : BundlesToDownload(wanted, downloaded)) {
+                    const double left = secondsLeft();
+                    const size_t room = std::min(limits.bundleBytes, limits.totalBytes - fetched);
+                    if (left <= 0.05 || room == 0) {
+                        // Not recorded, so the next start fetches it.
+                        engine::Log::Warning("Download Deferred -> " + entry.fileName + ": the start-up's " +
+                                             (room == 0 ? "download total is used up" : "time for the network is up") +
+                                             "; fetched at the next start");
+                        continue;
+                    }
                     engine::Log::Info("Download Start -> " + entry.fileName);
                     bool saved = false;
-                    const std::string url = ResolveAddress(entry.url_android);
+                    const std::string url = ResolveBundleAddress(address, entry.url_android);
                     if (url.empty()) {
                         engine::Log::Error("Download Error -> unusable address \"" + entry.url_android + "\"");
                     } else {
-                        auto download = engine::WebRequest::Get(url, 120);
+                        auto download = engine::WebRequest::Get(url, left, room);
                         co_await engine::Until([r = download.get()] { return r->isDone(); });
+                        fetched += download->text().size();
                         std::string why;
                         if (!download->error().empty()) {
-                            engine::Log::Error("Download Error -> " + download->error());
+                            engine::Log::Error("Download Error -> " + entry.fileName + ": " + download->error());
                         } else if (!Bundle::Open(download->text(), why)) {
                             // Recording a file that can never load would keep it from being fetched again.
                             engine::Log::Error("Download Error -> " + entry.fileName + " is not a bundle: " + why);

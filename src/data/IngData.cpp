@@ -2,6 +2,7 @@
 #include "data/IngData.h"
 
 #include <algorithm>
+#include <vector>
 
 IngStageInfo::IngStageInfo(const IngStageInfo& info)
     : lastPlayDate(info.lastPlayDate), imageNum(info.imageNum), progress(info.progress), moveCount(info.moveCount) {
@@ -14,6 +15,36 @@ IngStageInfo& IngStageInfo::operator=(const IngStageInfo& info) {
     *this = std::move(copy);
   }
   return *this;
+}
+
+bool IsPlayableIngStage(const IngStageInfo& info, int pictureCount, std::string* why) {
+  auto no = [&](const std::string& what) {
+    if (why) *why = what;
+    return false;
+  };
+  if (info.imageNum < 1 || info.imageNum > pictureCount)
+    return no("picture " + std::to_string(info.imageNum) + " is not one of 1 to " + std::to_string(pictureCount));
+  const size_t count = info._block ? info._block->Count() : 0;
+  int n = 0;
+  for (int d = kMinDivCount; d <= kMaxDivCount; ++d)
+    if (static_cast<size_t>(d * d) == count) n = d;
+  if (n == 0) return no(std::to_string(count) + " pieces is not a puzzle size the game offers");
+  std::vector<bool> taken(count, false);
+  for (size_t i = 0; i < count; ++i) {
+    const auto& b = (*info._block)[i];
+    if (!b) return no("piece " + std::to_string(i) + " is missing");
+    if (b->x != static_cast<int>(i) % n || b->y != static_cast<int>(i) / n)
+      return no("piece " + std::to_string(i) + " names the cell (" + std::to_string(b->x) + ", " + std::to_string(b->y) +
+                ") of another piece");
+    if (b->slot_x < 0 || b->slot_x >= n || b->slot_y < 0 || b->slot_y >= n)
+      return no("piece " + std::to_string(i) + " lies outside the board");
+    const size_t slot = static_cast<size_t>(b->slot_y * n + b->slot_x);
+    if (taken[slot]) return no("two pieces lie in slot (" + std::to_string(b->slot_x) + ", " + std::to_string(b->slot_y) + ")");
+    taken[slot] = true;
+  }
+  if (info.moveCount < 0) return no("a move count of " + std::to_string(info.moveCount));
+  if (!(info.progress >= 0.0f && info.progress <= 1.0f)) return no("a progress outside 0 to 1");
+  return true;
 }
 
 void SortIngData(IngData& data, const nrbf::DateTime& now) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "data/nrbf/DateTime.h"
 #include "data/nrbf/NetCollections.h"
@@ -35,6 +36,12 @@ struct IngStageInfo {
 struct IngData {
   nrbf::NetList<std::shared_ptr<IngStageInfo>> _list;
 };
+
+// Whether a stored record can be resumed: a picture of 1 to pictureCount, a square piece count of a size the game
+// offers (3 x 3 to 10 x 10), every piece at its own index with its own cell, the slots a permutation of the
+// cells, a move count of 0 or more and a progress from 0 to 1. False, with why set, otherwise.
+bool IsPlayableIngStage(const IngStageInfo& info, int pictureCount, std::string* why = nullptr);
+inline constexpr int kMinDivCount = 3, kMaxDivCount = 10;
 
 // Drops solved records (walking from the end) and orders the rest by age, the most recent first.
 void SortIngData(IngData& data, const nrbf::DateTime& now);

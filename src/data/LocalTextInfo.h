@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,24 @@ struct LocalTextInfo {
       auto it = row.find(std::string(name));
       if (it != row.end()) this->*field = it->second;
     }
+  }
+
+  // Columns that were null in the stream read as "" and are written back as null while they stay empty.
+  uint32_t nulls = 0;
+  bool IsNull(std::string_view name) const {
+    const int i = IndexOf(name);
+    return i >= 0 && (nulls >> i & 1u) && (this->*kFields[static_cast<size_t>(i)].second).empty();
+  }
+  void SetNull(std::string_view name) {
+    const int i = IndexOf(name);
+    if (i < 0) return;
+    nulls |= 1u << i;
+    (this->*kFields[static_cast<size_t>(i)].second).clear();
+  }
+  static int IndexOf(std::string_view name) {
+    for (size_t i = 0; i < kFields.size(); ++i)
+      if (kFields[i].first == name) return static_cast<int>(i);
+    return -1;
   }
 
   // The text of a column by name, nullptr for a name that is no column.

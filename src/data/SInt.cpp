@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include "engine/core/Log.h"
+
 namespace {
 
 uint64_t gState = 0;
@@ -47,7 +49,11 @@ bool SInt::IsIntact() const {
 }
 
 int32_t SInt::Get() const {
-  if (!IsIntact()) return 0;
+  if (!IsIntact()) {
+    if (!reported_) engine::Log::Error("Record Error -> a counter failed its tamper check (edited from outside); it reads 0");
+    reported_ = true;
+    return 0;
+  }
   return static_cast<int32_t>(static_cast<uint32_t>(s1) ^ static_cast<uint32_t>(k1));
 }
 

@@ -16,7 +16,8 @@ class SInt {
   void Add(int32_t delta) { Set(static_cast<int32_t>(static_cast<uint32_t>(Get()) + static_cast<uint32_t>(delta))); }
   void Sub(int32_t delta) { Set(static_cast<int32_t>(static_cast<uint32_t>(Get()) - static_cast<uint32_t>(delta))); }
   SInt Copy() const { return SInt(Get()); }
-  // False when the four stored members do not agree (the holder was edited from outside); Get() then reads 0.
+  // False when the four stored members do not agree (the holder was edited from outside); Get() then reads 0
+  // and logs it, once per holder.
   bool IsIntact() const;
 
   // Fresh masks for this run; a fixed seed gives the same masks every time (tests).
@@ -30,6 +31,7 @@ class SInt {
   static SInt FromStored(int32_t k1, int32_t k2, int32_t s1, int32_t s2);
 
  private:
+  mutable bool reported_ = false;
   struct Raw {};
   explicit SInt(Raw) {}
 };

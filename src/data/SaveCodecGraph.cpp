@@ -283,7 +283,8 @@ class Builder {
     n->members[3] = Dict(s.timeDict, u._time, [&](const std::optional<nrbf::DateTime>& t) {
       return t ? Value::Of(Primitive::DateTime(t->dateData)) : Value::Null();
     });
-    n->members[4] = u._string ? Dict(s.stringDict, *u._string, [&](const std::string& t) { return Str(t); })
+    n->members[4] = u._string ? Dict(s.stringDict, *u._string,
+                                     [&](const std::optional<std::string>& t) { return t ? Str(*t) : Value::Null(); })
                               : Value::Null();
     n->members[5] = Dict(s.dictDict, u._dict, [&](const UserData::SIntDict& d) { return SIntDictV(d); });
     return Value::Ref(n);
@@ -334,7 +335,8 @@ class Builder {
   Value Local(const LocalTextInfo& row) {
     Node* n = g_.NewClass(S().localCls.get());
     size_t i = 0;
-    for (const auto& [name, field] : LocalTextInfo::kFields) n->members[i++] = Str(row.*field);
+    for (const auto& [name, field] : LocalTextInfo::kFields)
+      n->members[i++] = row.IsNull(name) ? Value::Null() : Str(row.*field);
     return Value::Ref(n);
   }
 
@@ -437,8 +439,7 @@ struct Fields {
   }
 };
 
-std::string Text(const Value& v, const std::string& what, bool nullAsEmpty = false) {
-  if (v.IsNull() && nullAsEmpty) return {};
+std::string Text(const Value& v, const std::string& what) {
   if (v.kind != Value::Kind::Ref || !v.node || v.node->kind != NodeKind::String) Bad(what + " is not a text");
   return v.node->str;
 }
@@ -553,7 +554,11 @@ UserData ReadUser(const Value& v, const std::string& what) {
   if (str.IsNull()) {
     u._string.reset();
   } else {
-    u._string = ReadDict<std::string>(str, "_string", [](const Value& x, const std::string& w) { return Text(x, w, true); });
+    u._string = ReadDict<std::optional<std::string>>(
+        str, "_string", [](const Value& x, const std::string& w) -> std::optional<std::string> {
+          if (x.IsNull()) return std::nullopt;
+          return Text(x, w);
+        });
   }
   u._dict = ReadDictOrEmpty<UserData::SIntDict>(Member(n, "_dict"), "_dict", ReadSIntDict);
   return u;
@@ -613,7 +618,9 @@ LocalTextInfo ReadLocal(const Value& v, const std::string& what) {
   LocalTextInfo row;
   for (const auto& [name, field] : LocalTextInfo::kFields) {
     const Value* m = n->Member(name);
-    if (m) row.*field = Text(*m, what, true);
+    if (!m) continue;
+    if (m->IsNull()) row.SetNull(name);
+    else row.*field = Text(*m, what);
   }
   return row;
 }

@@ -2,6 +2,7 @@
 #include "data/StartupSettings.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -43,6 +44,12 @@ StartupSettings StartupSettings::Load(const std::string& path, std::vector<std::
     ReadBool(doc, "isDataTest", s.isDataTest, warnings);
     ReadText(doc, "versionFileUrl", s.versionFileUrl, warnings);
     ReadText(doc, "testVersionFileUrl", s.testVersionFileUrl, warnings);
+    std::string key;
+    ReadText(doc, "saveKey", key, warnings);
+    const bool printable = std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+    if (key.size() == 32 && printable) s.saveKey = key;
+    else if (!key.empty() && warnings)  // the value itself stays out of the log
+        warnings->push_back("saveKey: expected 32 printable ASCII characters; the default key is used");
     return s;
 }
 
@@ -73,4 +80,13 @@ std::string ResolveAddress(const std::string& address) {
         else url += c;
     }
     return url;
+}
+
+std::string ResolveBundleAddress(const std::string& versionAddress, const std::string& address) {
+    const bool remote = versionAddress.rfind("http://", 0) == 0 || versionAddress.rfind("https://", 0) == 0;
+    const bool relative = address.find("://") == std::string::npos;
+    if (!remote || !relative) return ResolveAddress(address);
+    if (!engine::Resources::IsSafeRelativePath(address)) return "";
+    const size_t slash = versionAddress.find_last_of('/');
+    return versionAddress.substr(0, slash + 1) + address;
 }

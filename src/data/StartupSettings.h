@@ -11,6 +11,9 @@ struct StartupSettings {
     // Addresses of the version file; a relative one names a file in the package data folder.
     std::string versionFileUrl = "version.json";
     std::string testVersionFileUrl = "version_test.json";
+    // The save cipher key ("saveKey"): 32 printable ASCII characters; empty keeps the codec's default. Read
+    // from the settings like any other value, and never written to the log.
+    std::string saveKey;
     // A language asked for on the command line (a SystemLanguage name), applied once the record has loaded,
     // so that a first start (which empties the preferences) keeps it too. Empty when none was asked for.
     std::string language;
@@ -31,3 +34,6 @@ struct StartupSettings {
 // addresses unchanged, a relative path into a file address inside the package data folder. "" for an absolute
 // path or a relative one that would leave that folder.
 std::string ResolveAddress(const std::string& address);
+// A bundle's address as the version file lists it: absolute ones as written; a relative one beside the version file
+// when that came from a server (a content folder serves both), else as ResolveAddress does.
+std::string ResolveBundleAddress(const std::string& versionAddress, const std::string& address);

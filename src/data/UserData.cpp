@@ -87,8 +87,11 @@ void UserData::SetString(USER_DATA k, std::string text) {
 
 const std::string& UserData::GetString(USER_DATA k) {
   if (!_string) _string.emplace();
-  if (const std::string* s = _string->Find(ToName(k))) return *s;
-  return _string->Set(ToName(k), "");
+  if (const std::optional<std::string>* s = _string->Find(ToName(k))) {
+    static const std::string kNull;
+    return *s ? **s : kNull;
+  }
+  return *_string->Set(ToName(k), std::string());
 }
 
 void UserData::SetDict(USER_DATA k, std::string_view k2, int32_t value) {

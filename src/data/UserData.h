@@ -34,7 +34,8 @@ class UserData {
   nrbf::NetDict<SIntList> _list;
   nrbf::NetDict<std::optional<nrbf::DateTime>> _time;
   // A record read from storage may lack its text map; the text operations create it.
-  std::optional<nrbf::NetDict<std::string>> _string = nrbf::NetDict<std::string>();
+  // A text may be null (a stream written by .NET can hold one): kept as null until set, read as "".
+  std::optional<nrbf::NetDict<std::optional<std::string>>> _string = nrbf::NetDict<std::optional<std::string>>();
   nrbf::NetDict<SIntDict> _dict;
 
   void SetBInt(USER_DATA k, const mpz_class& value);

@@ -132,7 +132,8 @@ StoreVersion CompareStoreVersion(std::string_view storeVer, std::string_view app
         if (error) *error = err;
         return StoreVersion::Unreadable;
     }
+    // The first position that differs decides: 0.9.1 is older than 1.0.0 although its last part is greater.
     for (size_t j = 0; j < store.size() && j < app.size(); ++j)
-        if (store[j] > app[j]) return StoreVersion::Newer;
+        if (store[j] != app[j]) return store[j] > app[j] ? StoreVersion::Newer : StoreVersion::NotNewer;
     return StoreVersion::NotNewer;
 }

@@ -28,7 +28,7 @@ bool ParseVersionText(std::string_view text, std::vector<int>& parts, std::strin
 
 enum class StoreVersion { NotNewer, Newer, Unreadable };
 
-// Whether the store's version sends the player to the store. Positions are compared while both texts have one;
-// a greater store number at any position is enough, a smaller one does not stop the comparison.
+// Whether the store's version sends the player to the store. Positions are compared while both texts have one
+// (1.2 against 1.2.0 is not newer); the first position whose numbers differ decides.
 // An empty store version or one equal to the app's text is NotNewer without reading either.
 StoreVersion CompareStoreVersion(std::string_view storeVer, std::string_view appVer, std::string* error = nullptr);

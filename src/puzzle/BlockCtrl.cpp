@@ -7,10 +7,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "puzzle/BlockMgr.h"
+#include "puzzle/BoardHost.h"
 #include "puzzle/LineCtrl.h"
 #include "puzzle/SlotCtrl.h"
 #include "rules/Grid.h"
-#include "screens/GameMgr.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -210,8 +210,7 @@ void BlockCtrl::SetAllLine() {
 
 LineCtrl* BlockCtrl::MakeLine(int side) {
     BlockMgr* mgr = BlockMgr::instance;
-    GameMgr* game = GameMgr::instance;
-    if (!mgr || !game || !sr || !sr->sprite) return nullptr;
+    if (!mgr || !mgr->lineTemplate || !sr || !sr->sprite) return nullptr;
     const engine::Vec2 px = sr->sprite->PixelSize();
     const float w = px.x / 100.0f, h = px.y / 100.0f;
     const Vec3 s = mgr->blockParent ? mgr->blockParent->transform.localScale : Vec3{1, 1, 1};
@@ -222,7 +221,7 @@ LineCtrl* BlockCtrl::MakeLine(int side) {
         case kSouth: start = {-w / 2, -h / 2, 0}; second = {w * s.x, 0, 0}; break;
         default: start = {-w / 2, h / 2, 0}; second = {w * s.x, 0, 0}; break;
     }
-    engine::Object* obj = game->GetObj("blockLine", mgr->lineTemplate, start, sr->gameObject(), true);
+    engine::Object* obj = BoardHost::Current().MakeObject("blockLine", *mgr->lineTemplate, start, sr->gameObject());
     if (!obj) return nullptr;
     obj->name = "blockLine";
     auto* line = obj->GetComponent<LineCtrl>();

@@ -14,11 +14,12 @@
 #include "rules/RankScoring.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BoardEnv.h"
+#include "puzzle/BoardHost.h"
+#include "puzzle/ObjectTemplate.h"
 #include "puzzle/BoardPicture.h"
 #include "puzzle/LineCtrl.h"
 #include "puzzle/SlotCtrl.h"
 #include "puzzle/SnowParticleCtrl.h"
-#include "screens/GameMgr.h"
 
 using engine::Vec3;
 
@@ -36,7 +37,7 @@ int BlockMgr::MoveCount() const { return moveCount.Get(); }
 
 void BlockMgr::SetMoveCount(int v) {
     moveCount.Set(v);
-    if (GameMgr::instance) GameMgr::instance->RefreshScoreBoard();
+    BoardHost::Current().RefreshScoreBoard();
     if (ingStageInfo) ingStageInfo->moveCount = v;
 }
 
@@ -79,9 +80,13 @@ void BlockMgr::Init(int count) {
     const int texW = texture ? texture->width() : 0;
     const int texH = texture ? texture->height() : 0;
 
-    const float screenW = engine::Camera::screenSize.x;
-    const float screenH = engine::Camera::screenSize.y;
-    const float aspect = GameMgr::instance ? GameMgr::instance->aspectDiffRatio : 0.5625f / (screenW / screenH);
+    // The board is laid out for the play area (the safe area of a screen with a notch) and the camera is moved
+    // so that the area's centre is where the layout puts the screen's.
+    const engine::Vec2 screen = engine::Camera::screenSize;
+    const engine::Rect area = BoardHost::Current().PlayArea();
+    const float screenW = area.width > 0 ? area.width : screen.x;
+    const float screenH = area.height > 0 ? area.height : screen.y;
+    const float aspect = BoardHost::Current().AspectDiffRatio();
     const board::Layout layout = board::ComputeLayout(texW, texH, divCount, screenW, screenH, aspect);
     width = layout.width;
     height = layout.height;
@@ -98,7 +103,13 @@ void BlockMgr::Init(int count) {
         o->transform.localScale = {s, s, 1};
         o->transform.SetPosition(layout.containerPos);
     }
-    if (mainCam) mainCam->orthographicSize = layout.cameraHalfHeight;
+    if (mainCam) {
+        mainCam->orthographicSize = screen.y / 200.0f;
+        engine::Transform& camAt = mainCam->gameObject()->transform;
+        const engine::Vec3 at = camAt.Position();
+        const engine::Vec2 shift = (screen * 0.5f - area.center()) / 100.0f;
+        camAt.SetPosition({area.width > 0 ? shift.x : 0, area.height > 0 ? shift.y : 0, at.z});
+    }
     SnowParticleCtrl::Place(boardenv::Snow(), layout.cameraHalfHeight);
 
     if (!rank) LayGridLines(layout, screenW, screenH);
@@ -119,11 +130,10 @@ void BlockMgr::Init(int count) {
 }
 
 void BlockMgr::LayGridLines(const board::Layout& layout, float screenW, float screenH) {
-    GameMgr* game = GameMgr::instance;
-    if (!game || !lineTemplate) return;
+    if (!lineTemplate) return;
     const engine::Gradient white(engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 1});
     for (const board::GridLine& g : board::ComputeGridLines(layout, screenW, screenH)) {
-        engine::Object* obj = game->GetObj(lineTemplate->name, lineTemplate, g.localPos, lineParent, true);
+        engine::Object* obj = BoardHost::Current().MakeObject(lineTemplate->name, *lineTemplate, g.localPos, lineParent);
         auto* line = obj ? obj->GetComponent<LineCtrl>() : nullptr;
         if (!line) continue;
         line->SetSecondPoint(g.secondPoint);
@@ -154,8 +164,8 @@ bool ResumeRecordFits(const IngStageInfo& ing, int blockCount, int divCount) {
 }  // namespace
 
 void BlockMgr::SetBlocks() {
-    GameMgr* game = GameMgr::instance;
-    if (!game || !slotTemplate || !blockTemplate) {
+    BoardHost& host = BoardHost::Current();
+    if (!slotTemplate || !blockTemplate) {
         engine::Log::Error("SetBlocks Error -> the board has no templates");
         return;
     }
@@ -171,7 +181,7 @@ void BlockMgr::SetBlocks() {
         const int x = i % n, y = i / n;
         const Vec3 pos = board::CellCentre(width, height, x, y);
         const std::string name = "slot_" + std::to_string(i);
-        engine::Object* obj = game->GetObj(name, slotTemplate, pos, slotParent, true);
+        engine::Object* obj = host.MakeObject(name, *slotTemplate, pos, slotParent);
         obj->name = name;
         obj->transform.localScale = {1, 1, 1};
         auto* slot = obj->GetComponent<SlotCtrl>();
@@ -211,7 +221,7 @@ void BlockMgr::SetBlocks() {
         const float fx = static_cast<float>(x), fy = static_cast<float>(y);
         engine::Rect region{width * fx, static_cast<float>(texH) - height * (fy + 1), width, height};
         auto sprite = engine::Sprite::Create(texture, region, {0.5f, 0.5f}, 100);
-        engine::Object* obj = game->GetObj(name, blockTemplate, target->pos, blockParent, true);
+        engine::Object* obj = host.MakeObject(name, *blockTemplate, target->pos, blockParent);
         obj->name = name;
         obj->transform.localScale = {1, 1, 1};
         auto* piece = obj->GetComponent<BlockCtrl>();

@@ -5,17 +5,15 @@
 #include "data/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Browser.h"
-#include "engine/platform/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
 #include "puzzle/BoardEnv.h"
+#include "puzzle/BoardHost.h"
 #include "puzzle/BoardSound.h"
 #include "puzzle/LineCtrl.h"
 #include "puzzle/TouchMgr.h"
-#include "screens/GameMgr.h"
 
 namespace {
 
@@ -27,11 +25,7 @@ constexpr float kHintFade = 1.0f;
 constexpr double kHintHold = 2.0;
 constexpr double kClearToScore = 1.0;
 
-void SetPanel(engine::Object* panel, bool active) {
-    if (panel) panel->SetActive(active);
-}
-
-engine::Object* TouchBlockPanel() { return GameMgr::instance ? GameMgr::instance->touchBlockPanel : nullptr; }
+void BlockTouches(bool on) { BoardHost::Current().BlockTouches(on); }
 
 // Resumes on the first frame whose time reaches t. The reveal keeps to a schedule measured from its start,
 // so the 0.025 s steps do not each round up to whole frames.
@@ -79,7 +73,7 @@ engine::Routine BlockMgr::FadeOutPreview() {
 
     if (previewSr) previewSr->gameObject()->SetActive(false);
     isReady = true;
-    SetPanel(TouchBlockPanel(), false);
+    BlockTouches(false);
     if (rank) StartClearTimer();
     else CheckLink();  // pieces the deal or the saved puzzle left in place show as fixed or linked
 
@@ -90,7 +84,7 @@ engine::Routine BlockMgr::FadeOutPreview() {
 }
 
 engine::Routine BlockMgr::ClearSequence() {
-    SetPanel(TouchBlockPanel(), true);
+    BlockTouches(true);
 
     if (IsRankMode()) {
         AddRankScoreForClear();
@@ -104,7 +98,7 @@ engine::Routine BlockMgr::ClearSequence() {
             Init(25);  // the size comes from the rank sequence
             SetBlocks();
         }
-        SetPanel(TouchBlockPanel(), false);
+        BlockTouches(false);
         co_return;
     }
 
@@ -121,17 +115,8 @@ engine::Routine BlockMgr::ClearSequence() {
 
     co_await engine::Seconds(kClearToScore);
 
-    if (GameMgr* game = GameMgr::instance) {
-        game->SetGameUI(3);
-        if (ask) {
-            game->StartRoutine(game->ShowConfirmPopup(Common::GetLocalText("reviewPlz"), Common::GetLocalText("yes"),
-                                                      Common::GetLocalText("no"), [] {
-                                                          engine::Browser::OpenURL(Common::GetMarketUrl());
-                                                          engine::Prefs::SetInt("isReviewed", 1);
-                                                      }));
-        }
-    }
-    SetPanel(TouchBlockPanel(), false);
+    BoardHost::Current().ShowStageClear(ask);
+    BlockTouches(false);
 }
 
 void BlockMgr::ShowHint() {
@@ -141,8 +126,8 @@ void BlockMgr::ShowHint() {
 
 engine::Routine BlockMgr::HintSequence() {
     BoardSound::PlaySfx("block_hint");
-    SetMoveCount(MoveCount() + 1);  // the hint costs a move, and so counts against the grade
-    SetPanel(TouchBlockPanel(), true);
+    SetMoveCount(engine::SaturatingAdd(MoveCount(), 1));  // the hint costs a move, and so counts against the grade
+    BlockTouches(true);
 
     if (previewSr) {
         previewSr->gameObject()->SetActive(true);
@@ -157,5 +142,5 @@ engine::Routine BlockMgr::HintSequence() {
 
     SetBorderOrders(_block, 12, 13);
     if (previewSr) previewSr->gameObject()->SetActive(false);
-    SetPanel(TouchBlockPanel(), false);
+    BlockTouches(false);
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "data/Common.h"
 #include "data/LocalFormat.h"
 #include "data/DataMgr.h"
@@ -11,11 +13,10 @@
 #include "engine/core/Time.h"
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
+#include "puzzle/BoardHost.h"
 #include "puzzle/BoardSound.h"
 #include "puzzle/TouchMgr.h"
 #include "rules/RankScoring.h"
-#include "screens/GameMgr.h"
-#include "engine/ui/Text.h"
 #include "services/PlatformMgr.h"
 
 namespace {
@@ -26,14 +27,7 @@ constexpr float kWarningSeconds = 10;
 constexpr float kSecondSlack = static_cast<float>(rules::kSecondSlack);
 
 // Both clocks stand still while the settings popup is open.
-bool SettingsOpen() {
-    GameMgr* game = GameMgr::instance;
-    return game && game->settingPopupCtrl && game->settingPopupCtrl->gameObject()->ActiveInHierarchy();
-}
-
-void SetPanel(engine::Object* panel, bool active) {
-    if (panel) panel->SetActive(active);
-}
+bool SettingsOpen() { return BoardHost::Current().SettingsOpen(); }
 
 // How many pictures a rank board may show: the stage list's, or the full set before the list is made.
 int PictureCount() {
@@ -45,10 +39,7 @@ int PictureCount() {
 // The end of the posting: the result screen once the player's own rank has been fetched.
 void ShowRankResult() {
     BoardSound::PlaySfx("clear_0");
-    if (GameMgr* game = GameMgr::instance) {
-        game->SetGameUI(5);
-        SetPanel(game->progressPanel, false);
-    }
+    BoardHost::Current().ShowRankResult();
     if (PlatformMgr::instance) PlatformMgr::instance->isNeedRankInfo = true;
 }
 
@@ -82,16 +73,14 @@ float BlockMgr::RemainRankGameTime() const { return remainRankGameTime; }
 
 void BlockMgr::SetRemainRankGameTime(float v) {
     remainRankGameTime = v;
-    if (GameMgr* game = GameMgr::instance)
-        if (game->remainTimeText) game->remainTimeText->text = Common::GetRemainTimeString(v);
+    BoardHost::Current().ShowRemainTime(Common::GetRemainTimeString(v));
 }
 
 int BlockMgr::RankScore() const { return rankScore.Get(); }
 
 void BlockMgr::SetRankScore(int v) {
     rankScore.Set(v);
-    if (GameMgr* game = GameMgr::instance)
-        if (game->rankScoreText) game->rankScoreText->text = LocalFormat::Format(Common::GetLocalText("currentScore"), {v});
+    BoardHost::Current().ShowRankScore(LocalFormat::Format(Common::GetLocalText("currentScore"), {v}));
 }
 
 void BlockMgr::RecordRankBoard() {
@@ -125,9 +114,7 @@ engine::Routine BlockMgr::RankGameTimer() {
         if (!SettingsOpen()) t += engine::Time::deltaTime();
         if (t + kSecondSlack >= 1) {
             SetRemainRankGameTime(remainRankGameTime - 1);
-            GameMgr* game = GameMgr::instance;
-            if (remainRankGameTime <= kWarningSeconds && game && game->warningPanel && !game->warningPanel->ActiveSelf())
-                game->warningPanel->SetActive(true);
+            if (remainRankGameTime <= kWarningSeconds) BoardHost::Current().ShowTimeWarning();
             if (remainRankGameTime <= 0) break;
             t = 0;  // what went past the second is dropped
         }
@@ -146,15 +133,16 @@ engine::Routine BlockMgr::RankGameTimer() {
     isRankGameRunning = false;
     for (BlockCtrl* b : _block)
         if (b) b->ChangeSrColor({1, 1, 1, 0.5f}, 1.5f, true);
-    if (DataMgr* data = DataMgr::instance) data->RankTryCount(data->RankTryCount() + 1);
-    if (GameMgr* game = GameMgr::instance) SetPanel(game->progressPanel, true);
+    if (DataMgr* data = DataMgr::instance) data->RankTryCount(engine::SaturatingAdd(data->RankTryCount(), 1));
+    BoardHost::Current().ShowPosting(true);
 
     const int64_t score = RankScore();
     if (PlatformMgr* platform = PlatformMgr::instance) {
+        // The run goes with the score, so a service that replays runs can check it.
         platform->ReportScore(PlatformMgr::L_Competition, score, [] {
             if (PlatformMgr::instance) PlatformMgr::instance->GetMyRank(PlatformMgr::L_Competition, ShowRankResult);
             else ShowRankResult();
-        });
+        }, rules::RankRunToJson(rankRun).dump());
     } else {
         engine::Log::Error("ReportScore Error -> no platform manager; the rank score " + std::to_string(score) +
                            " is not posted");

@@ -16,11 +16,8 @@ void RequestIngSave() {
 }
 engine::Object* Snow() { return DataMgr::instance ? DataMgr::instance->Snow() : nullptr; }
 
-bool BackKeyLocked() { return PopupMgr::instance && PopupMgr::instance->IsBackKeyLocked(); }
+void PollBackKey() { PopupMgr::PollBackKey(); }
 bool AnyCloseButton() { return PopupMgr::instance && !PopupMgr::instance->_closeBtns.empty(); }
-void ClosePopup() {
-    if (PopupMgr::instance) PopupMgr::instance->ClosePopup();
-}
 bool IsOverInterface(int fingerId) { return engine::EventSystem::IsPointerOverGameObject(fingerId); }
 
 }  // namespace boardenv

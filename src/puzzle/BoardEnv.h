@@ -22,11 +22,10 @@ void RequestIngSave();
 // The scenes' snow effect, or none.
 engine::Object* Snow();
 
-// A back-key locker is registered.
-bool BackKeyLocked();
+// The back key, once a frame: pressed and not locked, it presses the newest close button.
+void PollBackKey();
 // A popup with a close button is open.
 bool AnyCloseButton();
-void ClosePopup();
 // The finger of a touch that began this frame is over an interface element.
 bool IsOverInterface(int fingerId);
 

@@ -4,8 +4,11 @@
 #include <map>
 
 #include "art/PictureCache.h"
+#include "art/PictureGenerator.h"
 #include "art/PictureResolver.h"
+#include "art/PictureWorker.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Texture.h"
 
@@ -15,20 +18,56 @@ Source& Override() {
     static Source s;
     return s;
 }
+
+// The picture's pixels through the picture cache; touches no engine state, so the picture worker may run it.
+art::Image PictureImage(int num, int size, const std::string& packageDir, const std::string& cacheDir,
+                        std::string& error) {
+    const art::PictureSource src = art::ResolvePicture(art::PictureResourceName(num), packageDir);
+    return art::LoadPicture(src, size, cacheDir, &error);
+}
+
+uint64_t PrefetchKey(int num) { return (uint64_t{3} << 40) | static_cast<uint32_t>(num); }
+
 }  // namespace
 
 void SetSource(Source s) { Override() = std::move(s); }
 
+int GeneratedSize() {
+    const engine::Vec2 screen = engine::Device::ScreenSize();
+    return art::PictureSizeForScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+void Prefetch(int num) {
+    if (Override() || !art::PictureWorker::Background()) return;
+    // One picture ahead at most: an earlier one nobody opened would otherwise keep its megabytes.
+    static int last = 0;
+    if (last && last != num) art::PictureWorker::Discard(PrefetchKey(last));
+    last = num;
+    art::PictureWorker::Post(PrefetchKey(num), [num, size = GeneratedSize(), pkg = engine::Paths::PackageDataPath(),
+                                                cache = engine::Paths::TemporaryCachePath()](std::string& error) {
+        return PictureImage(num, size, pkg, cache, error);
+    });
+}
+
+void CancelPrefetch(int num) { art::PictureWorker::Discard(PrefetchKey(num)); }
+
 std::shared_ptr<engine::Texture> Load(int num) {
     if (auto& s = Override()) return s(num);
     const std::string resource = art::PictureResourceName(num);
-    art::PictureSource src = art::ResolvePicture(resource, engine::Paths::PackageDataPath());
     std::string error;
-    art::Image img = art::LoadPicture(src, kGeneratedSize, engine::Paths::TemporaryCachePath(), &error);
+    art::Image img;
+    art::PictureWorker::Done done;
+    if (art::PictureWorker::Wait(PrefetchKey(num), done)) {
+        img = std::move(done.image);
+        error = std::move(done.error);
+    } else {
+        img = PictureImage(num, GeneratedSize(), engine::Paths::PackageDataPath(), engine::Paths::TemporaryCachePath(),
+                           error);
+    }
     if (!error.empty()) engine::Log::Warning("Picture Load -> " + resource + ": " + error);
     if (img.Empty()) {
         engine::Log::Error("Picture Load Error -> " + resource);
-        return Checker(kGeneratedSize, kGeneratedSize, num);
+        return Checker(GeneratedSize(), GeneratedSize(), num);
     }
     auto tex = engine::Texture::Create(img.width, img.height, engine::PixelFormat::RGBA32, img.rgba.data());
     tex->name = resource;

@@ -10,10 +10,14 @@ class Texture;
 
 namespace boardpicture {
 
-// Generated pictures are painted at this size (pixels on a side).
-inline constexpr int kGeneratedSize = 1024;
+// The side in pixels at which generated pictures are painted for the current screen.
+int GeneratedSize();
 
 std::shared_ptr<engine::Texture> Load(int num);
+// Starts painting picture num on the picture worker (a finger pressed its slot), so that Load finds it done or
+// under way; CancelPrefetch when the press turned into a scroll. Nothing happens without a background worker.
+void Prefetch(int num);
+void CancelPrefetch(int num);
 
 // Replaces where pictures come from (tests and benchmarks use plain generated textures); null restores.
 using Source = std::function<std::shared_ptr<engine::Texture>(int num)>;

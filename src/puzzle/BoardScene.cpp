@@ -14,7 +14,7 @@
 #include "puzzle/SlotCtrl.h"
 #include "puzzle/BoardCursorCtrl.h"
 #include "puzzle/TouchMgr.h"
-#include "screens/ObjectTemplate.h"
+#include "puzzle/ObjectTemplate.h"
 
 using engine::Object;
 

@@ -2,10 +2,11 @@
 #include "puzzle/BoardSound.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/OwnedHook.h"
 
 namespace {
-BoardSound::Player& CurrentPlayer() {
-    static BoardSound::Player player;
+engine::OwnedHook<void(const std::string&, bool, float)>& CurrentPlayer() {
+    static engine::OwnedHook<void(const std::string&, bool, float)> player;
     return player;
 }
 }  // namespace
@@ -18,5 +19,5 @@ void BoardSound::PlaySfx(const std::string& name, bool isLoop, float volumeAdjus
     engine::Log::Info("SFX " + name);
 }
 
-void BoardSound::SetPlayer(Player p) { CurrentPlayer() = std::move(p); }
-void BoardSound::ResetPlayer() { CurrentPlayer() = nullptr; }
+void BoardSound::SetPlayer(const void* owner, Player p) { CurrentPlayer().Set(owner, std::move(p)); }
+void BoardSound::ResetPlayer(const void* owner) { CurrentPlayer().Clear(owner); }

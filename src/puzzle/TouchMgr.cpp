@@ -11,10 +11,10 @@
 #include "puzzle/BlockCtrl.h"
 #include "puzzle/BlockMgr.h"
 #include "puzzle/BoardEnv.h"
+#include "puzzle/BoardHost.h"
 #include "puzzle/BoardSound.h"
 #include "puzzle/SlotCtrl.h"
 #include "rules/RankScoring.h"
-#include "screens/GameMgr.h"
 
 using engine::Vec3;
 
@@ -26,22 +26,16 @@ void TouchMgr::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-namespace {
-bool PanelActive(const engine::Component* c) { return c && c->gameObject()->ActiveInHierarchy(); }
-}  // namespace
-
 bool TouchMgr::IsTouchAllow() const {
     const BlockMgr* b = BlockMgr::instance;
     if (!b || !b->isReady || b->isClear) return false;
     if (b->previewSr && b->previewSr->gameObject()->ActiveSelf()) return false;
     if (BlockMgr::IsRankMode() && b->remainRankGameTime <= 0) return false;
-    if (const GameMgr* g = GameMgr::instance)
-        if (PanelActive(g->settingPopupCtrl) || PanelActive(g->confirmPopupCtrl)) return false;
-    return true;
+    return !BoardHost::Current().PopupOpen();
 }
 
 void TouchMgr::Update() {
-    if (engine::Input::BackKeyDown() && !boardenv::BackKeyLocked()) boardenv::ClosePopup();
+    boardenv::PollBackKey();
     if (!IsTouchAllow()) return;
 
     const int count = engine::Input::touchCount();
@@ -150,7 +144,7 @@ void TouchMgr::SwapBlock() {
         const board::Grid before = state.grid;
         const board::DropOutcome drop = board::Drop(state, from, slot->y * n + slot->x, mgr->isClear);
         moved = drop.counted;
-        if (moved) mgr->SetMoveCount(mgr->MoveCount() + 1);
+        if (moved) mgr->SetMoveCount(engine::SaturatingAdd(mgr->MoveCount(), 1));
         FollowMove(before, state.grid, drop.move);
     }
     mgr->SetSlot();

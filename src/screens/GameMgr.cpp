@@ -1,5 +1,5 @@
-// Controller of the game scene. So far: the screen-shape factor, the object pool, the score board hook
-// and the panels and popups the board looks at.
+// Controller of the game scene: its phases and buttons, the object pool and score board, the panels and
+// popups over the board, and the host the board reaches the scene through.
 #include "screens/GameMgr.h"
 
 #include "data/Common.h"
@@ -7,12 +7,15 @@
 #include "engine/input/Camera.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BlockMgr.h"
+#include "screens/GameBoardHost.h"
 #include "ui/ConfirmPopupCtrl.h"
 
 GameMgr* GameMgr::instance = nullptr;
 
 void GameMgr::Awake() {
     instance = this;
+    boardHost_ = std::make_unique<GameBoardHost>(*this);
+    BoardHost::Register(this, boardHost_.get());
     // The screen shape and the canvases (GameMgrUi.cpp), then the test-build log overlay.
     AdaptScreen();
     logListener_ = engine::Log::AddListener(
@@ -22,6 +25,7 @@ void GameMgr::Awake() {
 }
 
 void GameMgr::OnDestroy() {
+    BoardHost::Unregister(this);
     if (logListener_) engine::Log::RemoveListener(logListener_);
     logListener_ = 0;
     if (instance == this) instance = nullptr;
@@ -78,7 +82,11 @@ void GameMgr::RefreshScoreBoard() {
 
 engine::Routine GameMgr::ShowConfirmPopup(std::string contentStr, std::string yesStr, std::string noStr,
                                           std::function<void()> cb) {
-    co_await engine::Until([this] { return !confirmPopupCtrl || !confirmPopupCtrl->gameObject()->ActiveSelf(); });
-    if (auto* popup = dynamic_cast<ConfirmPopupCtrl*>(confirmPopupCtrl)) popup->Show(contentStr, yesStr, noStr, std::move(cb));
-    else engine::Log::Error("ShowConfirmPopup Error -> no confirmation popup in the scene");
+    if (!ConfirmPopup()) {
+        engine::Log::Error("ShowConfirmPopup Error -> no confirmation popup in the scene");
+        return {};
+    }
+    // The one waiting form, shared with the main scene and the settings screen.
+    return ShowConfirmPopupWhenFree(ConfirmPopup(), std::move(contentStr), std::move(yesStr), std::move(noStr),
+                                    std::move(cb));
 }

@@ -1,5 +1,5 @@
-// Controller of the game scene. So far: the screen-shape factor, the object pool, the score board hook
-// and the panels and popups the board looks at.
+// Controller of the game scene: its phases and buttons, the object pool and score board, the panels and
+// popups over the board, and the host the board reaches the scene through.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
-#include "screens/ObjectTemplate.h"
+#include "puzzle/BoardHost.h"
+#include "puzzle/ObjectTemplate.h"
 
 namespace engine {
 class Button;
@@ -33,8 +34,10 @@ class GameMgr : public engine::Component {
 public:
     static GameMgr* instance;
 
-    // 0.5625 divided by the screen's width/height ratio.
+    // 0.5625 divided by the play area's width/height ratio.
     float aspectDiffRatio = 1;
+    // Where the board and the interface are laid out, in screen pixels: the safe area, or the whole screen.
+    engine::Rect playArea{0, 0, 1080, 1920};
     // Every object ever made by GetObj, active or parked.
     std::vector<engine::Object*> _objPool;
 
@@ -127,6 +130,7 @@ private:
     void OnLog(const std::string& text, const std::string& stackTrace, int type);
     int logListener_ = 0;
     engine::RoutineId fpsRoutine_ = 0;
+    std::unique_ptr<BoardHost> boardHost_;  // what the board of this scene reaches the scene through
 
 public:
     void Awake() override;

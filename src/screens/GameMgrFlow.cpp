@@ -17,7 +17,6 @@
 #include "services/FirebaseMgr.h"
 #include "services/PlatformMgr.h"
 #include "services/RankListCtrl.h"
-#include "services/ShareSheet.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
 #include "ui/PopupMgr.h"
@@ -34,6 +33,8 @@ void GameMgr::Init() {
         return;
     }
     d->loadDataCompleteDelegate.Remove(this);
+    // The phase's buttons go first, so the one the next phase shows registers again with the emptied popup stack.
+    SetGameUI(0);
     if (PopupMgr::instance) PopupMgr::instance->Init();
     d->currentScene = SCENE::Game;
     if (d->isTestMode) {
@@ -82,17 +83,8 @@ void GameMgr::GoMainScene() {
     engine::Scenes::Load("MainScene");
 }
 
-void GameMgr::Boast() {
-    const PlatformMgr* p = PlatformMgr::instance;
-    if (!p || !p->myRankInfo) return;
-    const RankInfo& info = *p->myRankInfo;
-    if (info.rank <= 0 || info.point <= 0) return;
-    ShareRequest req;
-    req.subject = Common::GetLocalText("title");
-    req.text = RankListCtrl::BoastText(info.point, info.rank);
-    ShareSheet::Current().Share(req);
-    FirebaseMgr::LogShare("Boast", "1");
-}
+// The rank page's boast: the same texts, the same checks.
+void GameMgr::Boast() { RankListCtrl::Boast(); }
 
 void GameMgr::OnLog(const std::string& text, const std::string& stackTrace, int type) {
     const auto t = static_cast<engine::LogType>(type);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "art/HelpPages.h"
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
 #include "data/LocalFormat.h"
@@ -23,9 +24,11 @@
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "services/PlatformMgr.h"
+#include "services/RankListCtrl.h"
 #include "services/SharePictureCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 #include "ui/LocalLabels.h"
+#include "ui/SafeAreaCtrl.h"
 
 using engine::Button;
 using engine::Object;
@@ -70,8 +73,10 @@ const StageInfo* CurrentStage() {
 }  // namespace
 
 void GameMgr::AdaptScreen() {
-    const engine::Vec2 screen = engine::Camera::screenSize;
-    const float r = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    // The scene is laid out for the safe area (the whole screen without a notch): the board and the interface
+    // both fit inside it.
+    playArea = SafeAreaCtrl::PlayArea();
+    const float r = playArea.height > 0 ? playArea.width / playArea.height : 0.5625f;
     aspectDiffRatio = 0.5625f / r;
     const bool tall = r <= 0.5625f;
     for (engine::CanvasScaler* s : _canvasScaler)
@@ -85,6 +90,9 @@ ConfirmPopupCtrl* GameMgr::ConfirmPopup() const { return dynamic_cast<ConfirmPop
 
 float GameMgr::CanvasWidth() const {
     if (_canvasScaler.empty() || !_canvasScaler[0]) return 1080.f;
+    // The interface is laid out on the safe area's own canvas when the screen has a notch.
+    if (auto* safe = _canvasScaler[0]->gameObject()->GetComponentInChildren<SafeAreaCtrl>(); safe && safe->layout)
+        return engine::UiLayout::Size(safe->layout).x;
     if (auto* canvas = _canvasScaler[0]->gameObject()->GetComponent<engine::Canvas>()) return canvas->Size().x;
     return engine::UiLayout::Size(_canvasScaler[0]->gameObject()).x;
 }
@@ -117,7 +125,9 @@ void GameMgr::InitButtons() {
         if (BlockMgr::instance) BlockMgr::instance->ShowHint();
     });
     Rebind(helpBtn, [this] {
-        if (helpCtrl) helpCtrl->Show(2);
+        // A rank game opens the page about the rank game; a stage the one about fixed pieces.
+        const bool rank = DataMgr::instance && DataMgr::instance->currentGameMode == GameMode::Rank;
+        if (helpCtrl) helpCtrl->Show(rank ? art::kHelpRank : art::kHelpFixed);
         Sfx("Click");
     });
     Rebind(againBtn, [this] {
@@ -203,6 +213,7 @@ void GameMgr::SetGameUI(int seq) {
             if (BlockMgr::instance) BlockMgr::instance->comboCount = 0;
             break;
         case 5:
+            if (boastBtn) boastBtn->interactable = RankListCtrl::CanBoast();
             if (myRankItemCtrl) {
                 const PlatformMgr* p = PlatformMgr::instance;
                 myRankItemCtrl->Init(p && p->myRankInfo ? &*p->myRankInfo : nullptr, false);
@@ -264,6 +275,10 @@ void GameMgr::SetPieceCountButton(int idx) {
         const bool selected = static_cast<int>(i) == idx;
         b->interactable = !selected;
         if (auto* img = b->gameObject()->GetComponent<engine::Image>()) img->color = {1, 1, 1, selected ? 1.f : 0.5f};
+        // The piece count under the size reads on the selected button's accent colour too.
+        if (Object* pieces = b->gameObject()->FindChild("pieces"))
+            if (auto* label = pieces->GetComponent<engine::Text>())
+                label->color = uifactory::ToColor(selected ? ui::Theme::kPrimaryDark : ui::Theme::kGrayText);
     }
 }
 
@@ -285,6 +300,9 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
     Object* o = btn->gameObject();
     engine::Tweens::StopAll(o);
     o->transform.localScale = {1, 1, 1};
+    // The grown button is drawn over its neighbours, and goes back to its place in the row afterwards.
+    const int sibling = o->SiblingIndex();
+    o->SetAsLastSibling();
     for (int i = 0; i < 3; ++i) {
         engine::TweenArgs up;
         up.time = 0.125f;
@@ -293,6 +311,7 @@ engine::Routine GameMgr::RecommendedBtnAction(Button* btn) {
         engine::Tweens::Vector3(o, {1.5f, 1.5f, 1.5f}, {1, 1, 1}, up, [o](engine::Vec3 v) { o->transform.localScale = v; });
         co_await engine::Seconds(0.125);
     }
+    o->SetSiblingIndex(sibling);
     isRecommendedBtnActionNow = false;
 }
 

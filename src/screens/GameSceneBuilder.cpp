@@ -89,7 +89,8 @@ engine::Button* SizeButton(Object* parent, int i, Vec2 pos, GameMgr* g) {
     // Filled by GameMgr::SetPiecesText once the table is there, and again after a language change.
     uifactory::Label(o, "pieces", Place::At(0.5f, 0, {0, 28}, {210, 40}), "", Theme::kFontBadge, Theme::kGrayText);
     auto* sel = o->AddComponent<PieceSelectorCtrl>();
-    engine::Image* lock = uifactory::MakeImage(o, "lock", Place::At(1, 1, {-22, -22}, {72, 72}), "size_lock");
+    // The lock sits on the button's corner, clear of the size and the piece count.
+    engine::Image* lock = uifactory::MakeImage(o, "lock", Place::At(1, 1, {-8, -8}, {50, 50}), "size_lock");
     lock->raycastTarget = false;
     sel->lockIcon = lock->gameObject();
     Object* burst = Object::Create("unlockParticle", nullptr);
@@ -208,6 +209,12 @@ void BuildRankBoards(Object* ui, GameMgr* g) {
                                           Text("boast"), ButtonStyle::Accent);
 }
 
+// The back key presses the phase's way out (back, exit or home) when no popup is open: a permanent entry of the
+// popup stack while the button is shown.
+void MakeBackKeyButton(engine::Button* b) {
+    if (b) b->gameObject()->AddComponent<CloseBtnCtrl>()->isDontRemove = true;
+}
+
 void BuildOverlay(Object* overlay, GameMgr* g) {
     engine::Image* warn = uifactory::MakeImage(overlay, "warningPanel", Place::Fill(), "piece_glow", Theme::kDanger);
     warn->raycastTarget = false;
@@ -228,6 +235,7 @@ void BuildOverlay(Object* overlay, GameMgr* g) {
     g->progressPanel = busy->gameObject();
     g->progressPanel->SetActive(false);
 
+    uifactory::BuildShareNotice(overlay);
     g->debugText = uifactory::Label(overlay, "debugText", Place{{0, 1}, {0, 1}, {20, -20}, {1040, 900}, {0, 1}}, "",
                                     Theme::kFontBadge, Theme::kDanger, engine::TextAnchor::UpperLeft);
     g->debugText->resizeTextForBestFit = false;
@@ -272,6 +280,7 @@ GameMgr* Build(engine::Scene&) {
     BuildScoreBoard(ui, g);
     BuildNextList(ui, g);
     BuildRankBoards(ui, g);
+    for (engine::Button* b : {g->backBtn, g->exitBtn, g->exitBtn2}) MakeBackKeyButton(b);
 
     // Curtains beside the reference column hide what the board slides in from outside it on wide screens.
     Object* curtains = uifactory::MakeCanvas("CurtainCanvas", 49, 0, &s, &c);
@@ -308,8 +317,9 @@ GameMgr* Build(engine::Scene&) {
     BuildOverlay(overlay, g);
 
     for (Object* canvas : {ui, overlay}) RegisterKeyedLabels(canvas);
-    // The game's own interface keeps out of a notch; the board follows the screen's own fitting.
-    SafeAreaCtrl::WrapCanvasContent(ui);
+    // Everything the player reads or presses keeps out of a notch, laid out for the safe area as the board is
+    // (GameMgr::playArea); only the overlay (touch blocker, warning, busy panel) covers the whole screen.
+    for (Object* canvas : {frameCanvas, ui, curtains, popups}) SafeAreaCtrl::WrapCanvasContent(canvas);
 
     // Before the first phase everything phase-bound is hidden.
     g->SetGameUI(0);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "art/HelpPages.h"
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
 #include "data/DataMgr.h"
@@ -63,7 +64,7 @@ void MainMgr::Awake() {
         ShowDebugLog("logString : " + text + "\nstackTrace : " + stack + "\ntype : " + engine::Log::TypeName(t));
     });
     // A tap that is part of a page drag must not run a settings action.
-    SettingCtrl::isInputBlocked = [] { return instance && (instance->isDragX || instance->isDragY); };
+    SettingCtrl::isInputBlocked.Set(this, [] { return instance && (instance->isDragX || instance->isDragY); });
     Common::SetUISpriteAtlas(SCENE::Main, ui_sa);
 
     // What the picture lists need from this scene.
@@ -77,9 +78,9 @@ void MainMgr::Awake() {
     env.moreGameSprite = [](const MoreGameInfo& info) { return info.sprite; };
     env.moreGames = [] { return MoreGameCtrl::Entries(); };
     // A picture paid for by its reward starts afresh from this scene.
-    AdMgr::startStageInMainScene = [](int num) {
+    AdMgr::startStageInMainScene.Set(this, [](int num) {
         if (instance) instance->StartStage(num, nullptr);
-    };
+    });
     env.atlas = ui_sa;
     env.noCompleteText = noCompleteText;
 
@@ -105,9 +106,9 @@ void MainMgr::OnDestroy() {
     if (DataMgr::instance) DataMgr::instance->loadDataCompleteDelegate.Remove(this);
     if (instance != this) return;
     instance = nullptr;
-    SettingCtrl::isInputBlocked = nullptr;
+    SettingCtrl::isInputBlocked.Clear(this);
     PictureListEnv::For(SCENE::Main) = PictureListEnv{};
-    AdMgr::startStageInMainScene = nullptr;
+    AdMgr::startStageInMainScene.Clear(this);
     PlatformMgr::hooks = PlatformMgr::Hooks{};
     if (PopupMgr::instance) {
         PopupMgr::instance->mainConfirmPopup = nullptr;
@@ -275,10 +276,13 @@ void MainMgr::SetTitleText() {
 }
 
 int MainMgr::HelpPageFor(Menu menu) {
+    // Each tab opens the page about itself: how to play from the pictures, the grades from the cleared
+    // pictures, the rank game from the ranking, the settings from the settings.
     switch (menu) {
-        case Menu::Ing: return 0;
-        case Menu::Complete: return 1;
-        case Menu::Versus: return 5;
+        case Menu::Ing: return art::kHelpSwap;
+        case Menu::Complete: return art::kHelpGrades;
+        case Menu::Versus: return art::kHelpRank;
+        case Menu::Settings: return art::kHelpSettings;
         default: return -1;
     }
 }
@@ -309,11 +313,6 @@ void MainMgr::ApplyListDrag(bool isActive) {
         settingCtrl->scroll->vertical = isActive;
         settingCtrl->scroll->StopMovement();
     }
-}
-
-void MainMgr::ShowConfirmPopup(const std::string& contentStr, const std::string& yesStr, const std::string& noStr,
-                               std::function<void()> cb) {
-    (void)StartRoutine(ShowConfirmPopupWhenFree(confirmPopupCtrl, contentStr, yesStr, noStr, std::move(cb)));
 }
 
 void MainMgr::ShowDebugLog(const std::string& t) { AppendTestLog(_log, isError, debugText, t); }

@@ -108,8 +108,6 @@ public:
     void SetTitleText();
     void ShowHelp();
     void SetListDragEnabled(bool isActive, float delay);
-    void ShowConfirmPopup(const std::string& contentStr, const std::string& yesStr, const std::string& noStr,
-                          std::function<void()> cb);
     void ShowDebugLog(const std::string& t);
 
     // Touch handling, called once a frame from Update.

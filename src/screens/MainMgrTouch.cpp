@@ -6,11 +6,15 @@
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "screens/MainMgr.h"
+#include "services/RankListCtrl.h"
 #include "ui/PopupMgr.h"
 
 void MainMgr::Update() {
     PopupMgr::PollBackKey();
+    // The boast button looks off until there is a score to boast of.
+    if (boastBtn) boastBtn->interactable = RankListCtrl::CanBoast();
     if (IsBlockingPopupOpen()) {
         EndTouch();
         return;

@@ -135,7 +135,7 @@ void BuildVersusPage(Object* page, MainMgr* m) {
     engine::Image* card = uifactory::Panel(page, "rankGameCard", Place{{0, 1}, {1, 1}, {0, -190}, {-60, 340}, {0.5f, 0.5f}},
                                            Theme::kSurface);
     Object* c = card->gameObject();
-    uifactory::MakeImage(c, "medal", Place::At(0, 0.5f, {120, 30}, {150, 150}), "medal", Theme::kWhiteText)
+    uifactory::MakeImage(c, "medal", Place::At(0, 0.5f, {110, 45}, {150, 150}), "medal", Theme::kWhiteText)
         ->raycastTarget = false;
     Caption(c, "rankGameTitle", Place::At(0, 1, {560, -70}, {720, 80}), "rankGame", Theme::kFontHeading,
             Theme::kBlackText);
@@ -196,6 +196,7 @@ void BuildSnow() {
     ps->startSize = {0.06f, 0.16f};
     ps->startColor = uifactory::ToColor(Theme::kSnow).WithAlpha(0.7f);
     ps->sortingOrder = 10;
+    ps->ambient = true;
     ps->Simulate(8);
     snow->AddComponent<SnowParticleCtrl>();
 }
@@ -277,6 +278,7 @@ MainMgr* Build(engine::Scene&) {
     ProgressCtrl::Build(loading->gameObject(), "progress", {0, 0}, 140);
     loading->gameObject()->SetActive(false);
     m->loadingPanel = loading->gameObject();
+    uifactory::BuildShareNotice(overlay);
     m->debugText = uifactory::Label(overlay, "debugText", Place::Fill(), "", 26, Theme::kDanger,
                                     engine::TextAnchor::UpperLeft);
     m->debugText->resizeTextForBestFit = false;
@@ -284,8 +286,8 @@ MainMgr* Build(engine::Scene&) {
     m->debugText->rect()->Stretch(24, 200, 24, 210);
     m->blackPanel = uifactory::MakeImage(overlay, "blackPanel", Place::Fill(), "", {0, 0, 0, 255});
     m->blackPanel->gameObject()->SetActive(false);
-    // The pages, header and tab bar keep out of a notch; popups and the overlay cover the whole screen.
-    SafeAreaCtrl::WrapCanvasContent(ui);
+    // The pages, header, tab bar and popups keep out of a notch; the overlay covers the whole screen.
+    for (Object* canvas : {ui, popups}) SafeAreaCtrl::WrapCanvasContent(canvas);
     return m;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "puzzle/BoardPicture.h"
 #include "screens/PictureListEnv.h"
 #include "screens/PictureThumbs.h"
 #include "screens/UiFactory.h"
@@ -26,6 +27,8 @@ void PictureItemCtrl::Init(const StageInfo* info, bool isAd, std::shared_ptr<con
                            GameType t) {
     type = t;
     PictureListEnv& env = PictureListEnv::Current();
+    CancelPrefetch();
+    isAd_ = isAd;
     if (button) button->onClick.RemoveAllListeners();
     if (!info) {
         pictureNum_ = 0;
@@ -92,7 +95,34 @@ void PictureItemCtrl::OnPictureTap(int num, bool isAd) {
     if (SoundMgr::instance) SoundMgr::instance->PlaySfx("Click", false, 1.0f);
 }
 
+void PictureItemCtrl::OnPointerDown(engine::PointerEventData&) {
+    // A reward picture first shows its advertisement; other games open no picture.
+    if (pictureNum_ <= 0 || isAd_) return;
+    CancelPrefetch();
+    prefetched_ = pictureNum_;
+    released_ = false;
+    boardpicture::Prefetch(prefetched_);
+}
+
+void PictureItemCtrl::OnPointerUp(engine::PointerEventData&) { released_ = true; }
+
+void PictureItemCtrl::OnPointerClick(engine::PointerEventData&) {
+    // Opened: the game scene takes the picture from the worker.
+    prefetched_ = 0;
+    released_ = false;
+}
+
+void PictureItemCtrl::CancelPrefetch() {
+    if (prefetched_) boardpicture::CancelPrefetch(prefetched_);
+    prefetched_ = 0;
+    released_ = false;
+}
+
+void PictureItemCtrl::OnDisable() { CancelPrefetch(); }
+
 void PictureItemCtrl::Update() {
+    // Let go without a click (the press became a scroll, or slid off the slot).
+    if (released_) CancelPrefetch();
     if (!pendingThumb_) return;
     if (auto s = picturethumbs::Request(pendingThumb_)) {
         if (pictureImg && pictureNum_ == pendingThumb_) pictureImg->sprite = s;

@@ -6,6 +6,7 @@
 #include "data/StageInfo.h"
 #include "data/Types.h"
 #include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 class Button;
@@ -14,7 +15,10 @@ class Text;
 }  // namespace engine
 struct MoreGameInfo;
 
-class PictureItemCtrl : public engine::Component {
+class PictureItemCtrl : public engine::Component,
+                        public engine::IPointerDownHandler,
+                        public engine::IPointerUpHandler,
+                        public engine::IPointerClickHandler {
 public:
     GameType type = GameType::New;
     engine::Object* numSlot = nullptr;
@@ -32,8 +36,14 @@ public:
     // The picture number shown, 0 for an other-game entry.
     int PictureNum() const { return pictureNum_; }
 
-    // Loads the thumbnail once this frame's budget allows.
+    // Loads the thumbnail once this frame's budget allows; drops a picture painted ahead for a press that
+    // became a scroll.
     void Update() override;
+    void OnDisable() override;
+    // A press starts painting the picture ahead, so that opening it does not wait for the painting.
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+    void OnPointerClick(engine::PointerEventData& e) override;
 
     // A slot's objects inside a cell of the given size.
     static PictureItemCtrl* Build(engine::Object* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size);
@@ -42,4 +52,8 @@ private:
     void OnPictureTap(int num, bool isAd);
     int pictureNum_ = 0;
     int pendingThumb_ = 0;
+    bool isAd_ = false;
+    int prefetched_ = 0;  // the picture painted ahead for the press, until it is opened or let go
+    bool released_ = false;
+    void CancelPrefetch();
 };

@@ -2,8 +2,10 @@
 #include "screens/PieceSelectorCtrl.h"
 
 #include "audio/SoundMgr.h"
+#include "engine/input/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiLayout.h"
 
 void PieceSelectorCtrl::Unlock(bool isNeedAni) {
     if (!lockIcon || !lockIcon->ActiveInHierarchy() || !gameObject()->ActiveInHierarchy()) return;
@@ -18,10 +20,19 @@ engine::Routine PieceSelectorCtrl::UnlockAni() {
     engine::Tweens::ScaleTo(lockIcon, {2, 2, 2}, grow);
     engine::TweenArgs shake;
     shake.time = 1.5f;
-    engine::Tweens::ShakePosition(lockIcon, {0.05f, 0.05f, 0.05f}, shake);
+    // The lock sits on the interface canvas, whose units are a 1920th of the screen's height: the shake is
+    // kShakeUnits of them, so it shows.
+    engine::Tweens::ShakePosition(lockIcon, {kShakeUnits, kShakeUnits, 0}, shake);
     co_await engine::Seconds(1.0);
     engine::Tweens::StopAll(lockIcon);
     lockIcon->SetActive(false);
-    if (particle) particle->Play();
+    if (particle) {
+        // The burst is a world effect: it bursts where the button is on the screen.
+        if (const engine::Camera* cam = engine::Camera::main) {
+            const engine::Vec3 at = cam->ScreenToWorldPoint(engine::UiLayout::ScreenCenter(gameObject()));
+            particle->gameObject()->transform.SetPosition({at.x, at.y, 0});
+        }
+        particle->Play();
+    }
     if (SoundMgr::instance) SoundMgr::instance->PlaySfx("Unlock2", false, 1.0f);
 }

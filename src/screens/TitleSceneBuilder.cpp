@@ -14,6 +14,7 @@
 #include "screens/UiFactory.h"
 #include "services/MoreGameCtrl.h"
 #include "ui/LocalLabels.h"
+#include "ui/SafeAreaCtrl.h"
 
 using engine::Object;
 using uifactory::Place;
@@ -63,6 +64,8 @@ TitleCtrl* Build(engine::Scene&) {
     LocalLabels::SetLocalText(loading, "loading");
     t->verText = uifactory::Label(canvas, "verText", Place::At(1, 0, {-200, 70}, {360, 60}), "", Theme::kFontSmall,
                                   Theme::kGrayText, engine::TextAnchor::MiddleRight);
+    // The emblem, texts and version keep out of a notch; the log and the fade cover the whole screen.
+    SafeAreaCtrl::WrapCanvasContent(canvas);
     t->debugText = uifactory::Label(canvas, "debugText", Place::Fill(), "", 26, Theme::kDanger,
                                     engine::TextAnchor::UpperLeft);
     t->debugText->resizeTextForBestFit = false;

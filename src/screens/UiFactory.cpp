@@ -14,7 +14,9 @@
 #include "engine/ui/Image.h"
 #include "services/RankInfo.h"
 #include "ui/BackKeyLockerCtrl.h"
+#include "services/ShareSheet.h"
 #include "ui/CloseBtnCtrl.h"
+#include "ui/ToastCtrl.h"
 #include "ui/ConfirmPopupCtrl.h"
 
 using engine::Object;
@@ -245,6 +247,12 @@ RankRowView* BuildRankRow(Object* parent, const std::string& name, const Place& 
     row->pointText = Label(o, "point", Place::At(1, 0.5f, {-170, 0}, {300, h * 0.6f}), "-", Theme::kFontHeading,
                            Theme::kPrimaryDark, engine::TextAnchor::MiddleRight, true);
     return row;
+}
+
+ToastCtrl* BuildShareNotice(Object* parent) {
+    ToastCtrl* toast = ToastCtrl::Build(parent);
+    ShareSheet::Listener() = [](const ShareOutcome& o) { ToastCtrl::ShowNotice(ShareSheet::NoticeText(o)); };
+    return toast;
 }
 
 }  // namespace uifactory

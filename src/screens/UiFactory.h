@@ -17,6 +17,7 @@ class Sprite;
 class SpriteAtlas;
 }  // namespace engine
 class ConfirmPopupCtrl;
+class ToastCtrl;
 struct RankInfo;
 
 // One leaderboard row (rank, grade mark, name, points) as the game screen shows the player's own entry.
@@ -91,5 +92,8 @@ ConfirmPopupCtrl* BuildConfirmPopup(engine::Object* parent);
 // The player's leaderboard row (inactive parts filled by RankRowView::Init).
 RankRowView* BuildRankRow(engine::Object* parent, const std::string& name, const Place& place);
 
+// The scene's short notice on parent; after every share it tells where the picture went and that the text is on
+// the clipboard.
+ToastCtrl* BuildShareNotice(engine::Object* parent);
 
 }  // namespace uifactory

@@ -7,7 +7,7 @@
 #include "screens/GameMgr.h"
 
 AdMgr* AdMgr::instance = nullptr;
-std::function<void(int)> AdMgr::startStageInMainScene;
+engine::OwnedHook<void(int)> AdMgr::startStageInMainScene;
 
 void AdMgr::Awake() { instance = this; }
 

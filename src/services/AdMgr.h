@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/OwnedHook.h"
 
 enum class AdRewardType { NONE = 0, PLAY_PICTURE = 1 };
 
@@ -13,7 +14,7 @@ public:
     AdRewardType adRewardType = AdRewardType::NONE;
 
     // How the main scene starts a picture as a new puzzle; set by the main scene's controller.
-    static std::function<void(int num)> startStageInMainScene;
+    static engine::OwnedHook<void(int num)> startStageInMainScene;
 
     void Awake() override;
     void OnDestroy() override;

@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "services/AnalyticsService.h"
 
-// The operations are static and act on the one instance, so the data layer can call them without linking the
-// services layer. While isAvailable is false nothing is sent; with no instance at all (the data layer on its own,
-// its tests) the event only goes to the log.
+// The operations are static and act on the one instance; the record's first clears reach them through
+// RecordEvents while an instance is awake. While isAvailable is false nothing is sent; with no instance at all
+// the event only goes to the log.
 class FirebaseMgr : public engine::Component {
 public:
     inline static FirebaseMgr* instance = nullptr;
@@ -26,6 +26,13 @@ public:
         Send(name, {{parameterName, int64_t{value}}});
     }
     static void LogClear(int value) { Send(AnalyticsNames::EventLevelUp, {{AnalyticsNames::ParameterLevel, int64_t{value}}}); }
+    // A first clear that makes clearCount stages cleared: a count event for the first nine and every tenth,
+    // and the level event.
+    static void LogClearCount(int clearCount) {
+        if ((clearCount >= 1 && clearCount <= 9) || clearCount % 10 == 0)
+            LogEvent("ClearCount_" + std::to_string(clearCount), "1", 1);
+        LogClear(clearCount);
+    }
     static void LogPostScore(int value) {
         Send(AnalyticsNames::EventPostScore, {{AnalyticsNames::ParameterScore, int64_t{value}}});
     }

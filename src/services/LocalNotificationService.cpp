@@ -97,11 +97,13 @@ std::string LocalNotificationService::ScheduleLocalNotification(const LocalNotif
     scheduled_.push_back(n);
     ids_.push_back(id);
     Write();
+    if (scheduler_ && !inMemory_) scheduler_->Schedule(id, n.fireDate);
     return id;
 }
 
 void LocalNotificationService::CancelAllLocalNotifications() {
     if (scheduled_.empty() && !engine::FileExists(path_)) return;
+    if (scheduler_) scheduler_->Cancel(ids_);
     scheduled_.clear();
     ids_.clear();
     Write();
@@ -116,7 +118,11 @@ void LocalNotificationService::Poll() {
     std::stable_sort(due.begin(), due.end(),
                      [&](size_t a, size_t b) { return scheduled_[a].fireDate < scheduled_[b].fireDate; });
     std::vector<LocalNotification> fired;
-    for (size_t i : due) fired.push_back(scheduled_[i]);
+    std::vector<std::string> firedIds;
+    for (size_t i : due) {
+        fired.push_back(scheduled_[i]);
+        firedIds.push_back(ids_[i]);
+    }
     // Repeating reminders move on to their next date after now; the others are gone once shown.
     std::vector<LocalNotification> keep;
     std::vector<std::string> keepIds;
@@ -129,12 +135,20 @@ void LocalNotificationService::Poll() {
         keep.push_back(std::move(n));
         keepIds.push_back(ids_[i]);
     }
+    std::vector<size_t> unshown;
+    for (size_t k = 0; k < fired.size(); ++k) {
+        const LocalNotification& n = fired[k];
+        if (!present_ || !present_(n.androidContentTitle, n.body)) {
+            engine::Log::Info("Reminder -> " + n.androidContentTitle + ": " + n.body);
+            if (keepUnshown && n.repeatInterval <= 0) unshown.push_back(k);
+        }
+    }
+    for (size_t k : unshown) {
+        keep.push_back(fired[k]);
+        keepIds.push_back(firedIds[k]);
+    }
     scheduled_ = std::move(keep);
     ids_ = std::move(keepIds);
     Write();
-    for (const LocalNotification& n : fired) {
-        if (!present_ || !present_(n.androidContentTitle, n.body))
-            engine::Log::Info("Reminder -> " + n.androidContentTitle + ": " + n.body);
-        localNotificationReceived.Invoke(n);
-    }
+    for (const LocalNotification& n : fired) localNotificationReceived.Invoke(n);
 }

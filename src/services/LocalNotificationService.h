@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "services/NotificationService.h"
+#include "services/ReminderScheduler.h"
 
 class LocalNotificationService : public NotificationService {
 public:
@@ -19,6 +20,13 @@ public:
     void Poll() override;
 
     const std::vector<LocalNotification>& Scheduled() const { return scheduled_; }
+    const std::vector<std::string>& ScheduledIds() const { return ids_; }
+    // Every reminder scheduled from now on is also handed to the desktop's scheduler (and cancelled there too).
+    void SetScheduler(std::unique_ptr<ReminderScheduler> scheduler) { scheduler_ = std::move(scheduler); }
+    bool HasScheduler() const { return scheduler_ != nullptr; }
+    // A due reminder that cannot be shown stays for the next chance instead of going to the log (the run that a
+    // timer starts, with no game window to fall back on).
+    bool keepUnshown = false;
     int registeredTypes = 0;
 
 private:
@@ -32,4 +40,5 @@ private:
     std::vector<std::string> ids_;
     int64_t nextId_ = 1;
     bool inMemory_ = false;  // the configured file is someone else's: never written
+    std::unique_ptr<ReminderScheduler> scheduler_;
 };

@@ -49,12 +49,17 @@ std::string RankListCtrl::BoastText(int64_t point, int32_t rank) {
     return LocalFormat::Format(Common::GetLocalText("boastMessage"), {point, static_cast<int64_t>(rank), Common::GetMarketUrl()});
 }
 
-void RankListCtrl::Boast() {
+bool RankListCtrl::CanBoast() {
     const PlatformMgr* pm = PlatformMgr::instance;
-    if (!pm || !pm->myRankInfo || pm->myRankInfo->rank <= 0 || pm->myRankInfo->point <= 0) return;
+    return pm && pm->myRankInfo && pm->myRankInfo->rank > 0 && pm->myRankInfo->point > 0;
+}
+
+void RankListCtrl::Boast() {
+    if (!CanBoast()) return;
+    const PlatformMgr* pm = PlatformMgr::instance;
     ShareRequest req;
     req.subject = Common::GetLocalText("title");
     req.text = BoastText(pm->myRankInfo->point, pm->myRankInfo->rank);
-    ShareSheet::Current().Share(req);
+    ShareSheet::ShareAndTell(req);
     FirebaseMgr::LogShare("Boast", "1");
 }

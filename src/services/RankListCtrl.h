@@ -30,6 +30,8 @@ public:
     void SetMyRank();
     // Shares the player's rank and score as text; nothing without a rank and a score.
     static void Boast();
+    // There is a result to boast of: the player's entry has a rank and points.
+    static bool CanBoast();
     // The boast text: "boastMessage" with {0} points, {1} rank, {2} the store address.
     static std::string BoastText(int64_t point, int32_t rank);
 

@@ -1,17 +1,21 @@
 // Makes each back end from the settings when it is first needed.
 #include "services/Services.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <optional>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Web.h"
 #include "services/DesktopNotifier.h"
 #include "services/FakeGameService.h"
 #include "services/LocalAnalytics.h"
 #include "services/LocalCloudStore.h"
 #include "services/LocalGameService.h"
 #include "services/LocalNotificationService.h"
+#include "services/ReminderScheduler.h"
 #include "services/LocalRemoteMessaging.h"
 #include "services/MemoryAnalytics.h"
 #include "services/MemoryCloudStore.h"
@@ -90,6 +94,17 @@ void Services::OnPause() {
     if (s.outbox) s.outbox->Flush();
 }
 
+void Services::FinishRequests(double maxSeconds) {
+    if (engine::Web::Pending() == 0) return;
+    // A cloud copy saved or a score posted just before quitting should still arrive: give the requests on their
+    // way a moment, never more.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (engine::Web::Pending() > 0 && std::chrono::steady_clock::now() < end) {
+        engine::Web::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 GameService& Services::Game() {
     if (!S().game) {
         const ServiceSettings& set = Settings();
@@ -134,7 +149,11 @@ NotificationService& Services::Notifications() {
         } else {
             LocalNotificationService::Presenter present;
             if (Settings().desktopNotifications) present = &DesktopNotifier::Show;
-            S().notifications = std::make_shared<LocalNotificationService>(NotificationsPath(), ClockFn(), present);
+            auto local = std::make_shared<LocalNotificationService>(NotificationsPath(), ClockFn(), present);
+            // While the game is closed the desktop's scheduler brings them, when this desktop has one.
+            if (Settings().desktopNotifications)
+                local->SetScheduler(ReminderScheduler::ForThisDesktop(engine::Paths::PersistentDataPath()));
+            S().notifications = std::move(local);
         }
     }
     return *S().notifications;

@@ -37,6 +37,8 @@ public:
     static void Poll(double realTime);
     // The game pauses or quits: batches and waiting posts go out now (and stay in the outbox file if they cannot).
     static void OnPause();
+    // At exit: lets requests on their way (a cloud save, a score) finish, for at most maxSeconds.
+    static void FinishRequests(double maxSeconds);
 
     // Wall-clock seconds since the epoch, as the reminders and the leaderboard stamp them; tests set a fixed clock.
     static int64_t Now();

@@ -2,6 +2,9 @@
 // picture from the screen as a PNG and hands file and message to the share sheet, then closes.
 #include "services/SharePictureCtrl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/SoundMgr.h"
 #include "data/Common.h"
 #include "data/LocalFormat.h"
@@ -28,6 +31,7 @@
 #include "ui/BackKeyLockerCtrl.h"
 #include "ui/CloseBtnCtrl.h"
 #include "ui/LocalLabels.h"
+#include "ui/SafeAreaCtrl.h"
 
 using engine::Vec2;
 using uifactory::Place;
@@ -43,11 +47,16 @@ Vec2 CanvasSize(engine::Object* canvasRt) {
 
 }  // namespace
 
-engine::Rect SharePictureCtrl::CaptureRect(Vec2 screen, float frameHeight) {
-    const int screenW = static_cast<int>(screen.x);
-    const float width = static_cast<float>(screenW * kCaptureWidthPer1080 / 1080);
-    const float height = (frameHeight - kUncapturedHeight) * width / static_cast<float>(kCaptureWidthPer1080);
-    return {(screen.x - width) * 0.5f, (screen.y - height) * 0.5f, width, height};
+engine::Rect SharePictureCtrl::CaptureRect(engine::Rect pic, float margin) {
+    const float m = std::floor(std::max(0.f, margin));
+    // Each edge of the picture rounded inwards, so the margin added stays on the frame.
+    const float x0 = std::ceil(pic.x) - m, y0 = std::ceil(pic.y) - m;
+    const float x1 = std::floor(pic.xMax()) + m, y1 = std::floor(pic.yMax()) + m;
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+float SharePictureCtrl::PictureSide(Vec2 frame) {
+    return std::max(0.f, std::min(frame.x - 2 * kMargin, frame.y - kMessageHeight - 2 * kMargin));
 }
 
 std::string SharePictureCtrl::SharedImagePath() { return engine::Paths::TemporaryCachePath() + "/" + kFileName; }
@@ -68,6 +77,9 @@ void SharePictureCtrl::SetUp() {
         } else {
             frameRt->rect->sizeDelta.y = kFrameHeight;
         }
+        // A square picture at the frame's top with the same edge on its three sides; the captured part ends
+        // the same distance below it.
+        if (picture && picture->rect()) picture->rect()->sizeDelta = Vec2{1, 1} * PictureSide(frameRt->rect->sizeDelta);
     }
     isInit = true;
 }
@@ -128,9 +140,10 @@ engine::Routine SharePictureCtrl::Share() {
 
 engine::Routine SharePictureCtrl::TakeSSAndShare() {
     co_await engine::EndOfFrame();
-    const Vec2 screen = engine::Camera::screenSize;
-    const float frameH = frameRt && frameRt->rect ? frameRt->rect->sizeDelta.y : kFrameHeight;
-    const engine::Rect r = CaptureRect(screen, frameH);
+    if (!picture) co_return;
+    engine::UiSpace space;
+    const float pixelsPerUnit = engine::UiLayout::Resolve(picture->gameObject(), space) ? space.PixelScale() : 1.f;
+    const engine::Rect r = CaptureRect(engine::UiLayout::ScreenRect(picture->gameObject()), kMargin * pixelsPerUnit);
     const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
     engine::RenderDevice* device = engine::RenderDevice::Current();
     std::vector<uint8_t> rgb;
@@ -155,7 +168,7 @@ engine::Routine SharePictureCtrl::TakeSSAndShare() {
     req.filePath = path;
     req.subject = Common::GetLocalText("title");
     req.text = (input ? input->text() : std::string()) + "\n" + Common::GetMarketUrl();
-    ShareSheet::Current().Share(req);
+    ShareSheet::ShareAndTell(req);
     FirebaseMgr::LogShare("SharePicture", "1");
 }
 
@@ -186,18 +199,16 @@ SharePictureCtrl* SharePictureCtrl::Build() {
     auto* s = root->AddComponent<SharePictureCtrl>();
     s->canvasRt = canvas;
     s->backPanel = uifactory::MakeImage(root, "backPanel", Place::Fill(), "", Theme::kDarkPanel);
-    engine::Image* frame = uifactory::MakeImage(root, "frame", Place::Centre({0, 0}, {1010, kFrameHeight}), "",
+    engine::Image* frame = uifactory::MakeImage(root, "frame", Place::Centre({0, 0}, {kFrameWidth, kFrameHeight}), "",
                                                 Theme::kSurface);
     s->frameRt = frame->gameObject();
-    const float m = 62.5f;  // half of the uncaptured height, above and below the captured part
-    s->picture = uifactory::MakeImage(s->frameRt, "picture", Place::Fill(), "", Theme::kSurfaceAlt);
-    s->picture->rect()->anchorMin = {0, 0.22f};
-    s->picture->rect()->SetOffsets({35, 0}, {-35, -m});
+    const float side = PictureSide({kFrameWidth, kFrameHeight});
+    s->picture = uifactory::MakeImage(s->frameRt, "picture", Place{{0.5f, 1}, {0.5f, 1}, {0, -kMargin}, {side, side}, {0.5f, 1}},
+                                      "", Theme::kSurfaceAlt);
     s->picture->preserveAspect = true;
     s->picture->raycastTarget = false;
-    engine::Object* inputObj = uifactory::Node(s->frameRt, "input", Place::Fill());
-    inputObj->rect->anchorMax = {1, 0.22f};
-    inputObj->rect->SetOffsets({50, m}, {-50, -10});
+    engine::Object* inputObj = uifactory::Node(s->frameRt, "input",
+                                               Place{{0, 0}, {1, 0}, {0, 10}, {-100, kMessageHeight - 30}, {0.5f, 0}});
     s->input = inputObj->AddComponent<engine::InputField>();
     s->input->characterLimit = 140;
     engine::Text* text = uifactory::Label(inputObj, "Text", Place::Fill(), "", Theme::kFontBody, Theme::kBlackText,
@@ -225,6 +236,8 @@ SharePictureCtrl* SharePictureCtrl::Build() {
     s->white = uifactory::MakeImage(root, "white", Place::Fill(), "", Theme::kWhiteText);
     s->white->raycastTarget = false;
     s->white->gameObject()->SetActive(false);
+    // Keeps out of a notch, like the scene's own interface.
+    SafeAreaCtrl::WrapCanvasContent(canvas);
     engine::Object* locker = uifactory::Node(root, "backkeyLocker", Place::Fill());
     locker->AddComponent<BackKeyLockerCtrl>();
     locker->SetActive(false);

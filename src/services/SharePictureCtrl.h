@@ -13,8 +13,11 @@ class InputField;
 class SharePictureCtrl : public engine::Component {
 public:
     static constexpr float kFrameHeight = 1317;
-    static constexpr int kCaptureWidthPer1080 = 1010;
-    static constexpr float kUncapturedHeight = 125;
+    static constexpr float kFrameWidth = 1010;
+    // The frame's edge around the picture, the same on every side of the captured part (canvas units).
+    static constexpr float kMargin = 35;
+    // The message field below the picture, not captured.
+    static constexpr float kMessageHeight = 250;
     static constexpr const char* kFileName = "sharedImg.png";
 
     // Set in the scene.
@@ -41,8 +44,12 @@ public:
     engine::Routine TakeSSAndShare();
     engine::Routine Hide();
 
-    // The screen rectangle (pixels, lower-left origin) captured for a screen and a frame height in canvas units.
-    static engine::Rect CaptureRect(engine::Vec2 screen, float frameHeight);
+    // The screen rectangle (pixels, lower-left origin) captured: the picture as drawn on screen with a margin of
+    // `margin` pixels (rounded down) on every side, the picture's edges rounded inwards to whole pixels, so the
+    // capture holds the frame's edge evenly and nothing from behind the frame.
+    static engine::Rect CaptureRect(engine::Rect pictureOnScreen, float margin);
+    // The side of the square picture inside a frame of the given size (canvas units).
+    static float PictureSide(engine::Vec2 frameSize);
     // The file the capture is written to.
     static std::string SharedImagePath();
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/Common.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 
@@ -54,6 +55,29 @@ std::string Stamp() {
 
 ShareSheet& ShareSheet::Current() { return *Slot(); }
 
+std::function<void(const ShareOutcome&)>& ShareSheet::Listener() {
+    static std::function<void(const ShareOutcome&)> f;
+    return f;
+}
+
+void ShareSheet::ShareAndTell(const ShareRequest& request) {
+    // The sheet in use is held for the call: a listener may not replace it under our feet.
+    std::shared_ptr<ShareSheet> sheet = Slot();
+    sheet->Share(request);
+    if (Listener()) Listener()(sheet->LastOutcome());
+}
+
+std::string ShareSheet::NoticeText(const ShareOutcome& o) {
+    std::string text;
+    if (!o.savedPicture.empty()) {
+        std::string saved = Common::GetLocalText("shareSaved");
+        if (const size_t at = saved.find("{0}"); at != std::string::npos) saved.replace(at, 3, o.savedPicture);
+        text = saved;
+    }
+    if (o.textCopied) text += (text.empty() ? "" : "\n") + Common::GetLocalText("shareCopied");
+    return text;
+}
+
 void ShareSheet::SetCurrent(std::shared_ptr<ShareSheet> sheet) {
     Slot() = sheet ? std::move(sheet) : std::make_shared<DesktopShareSheet>();
 }
@@ -68,6 +92,8 @@ std::string DesktopShareSheet::ShareFolder() {
 }
 
 void DesktopShareSheet::Share(const ShareRequest& request) {
+    lastSavedPath.clear();
+    lastTextCopied = false;
     if (!request.filePath.empty()) {
         const std::string folder = ShareFolder();
         std::error_code ec;
@@ -84,6 +110,10 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
         }
     }
     // The clipboard needs a video subsystem; headless runs have none.
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(request.text.c_str()) != 0)
-        engine::Log::Warning(std::string("Share -> clipboard: ") + SDL_GetError());
+    if (SDL_WasInit(SDL_INIT_VIDEO) && !request.text.empty()) {
+        if (SDL_SetClipboardText(request.text.c_str()) != 0)
+            engine::Log::Warning(std::string("Share -> clipboard: ") + SDL_GetError());
+        else
+            lastTextCopied = true;
+    }
 }

@@ -27,6 +27,22 @@ void ConfirmPopupCtrl::Show(const std::string& contentStr, const std::string& ye
         cancelText->text = single ? yesStr : noStr;
         cancelText->color = single ? confirmTextColor : cancelTextColor;
     }
+    // A notice's one button takes the confirm button's look with the confirm label colour, so the label reads.
+    Wear(cancelBtn, single ? confirmLook_ : cancelLook_);
+}
+
+ConfirmPopupCtrl::Look ConfirmPopupCtrl::LookOf(const Button* b) {
+    const auto* img = b ? dynamic_cast<const Image*>(b->targetGraphic) : nullptr;
+    if (!img && b) img = b->gameObject()->GetComponent<Image>();
+    return img ? Look{img->sprite, img->color} : Look{};
+}
+
+void ConfirmPopupCtrl::Wear(Button* b, const Look& look) {
+    auto* img = b ? dynamic_cast<Image*>(b->targetGraphic) : nullptr;
+    if (!img && b) img = b->gameObject()->GetComponent<Image>();
+    if (!img || !look.sprite) return;
+    img->sprite = look.sprite;
+    img->color = look.color;
 }
 
 void ConfirmPopupCtrl::OnEnable() {
@@ -42,6 +58,8 @@ void ConfirmPopupCtrl::OnEnable() {
         }
         if (cancelText) cancelTextColor = cancelText->color;
         if (confirmText) confirmTextColor = confirmText->color;
+        cancelLook_ = LookOf(cancelBtn);
+        confirmLook_ = LookOf(confirmBtn);
         isInit = true;
     }
     isHide = false;

@@ -1,12 +1,14 @@
 // The one modal message box: a question with confirm and cancel, or a notice with one button.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 class Button;
+class Sprite;
 class Image;
 class Text;
 }  // namespace engine
@@ -39,6 +41,14 @@ public:
 
 private:
     float panelAlpha_ = -1;  // the dark panel's full alpha, read at the first showing
+    // The buttons' own looks, recorded at set-up: the one button of a notice wears the confirm button's.
+    struct Look {
+        std::shared_ptr<engine::Sprite> sprite;
+        engine::Color color;
+    };
+    Look cancelLook_, confirmLook_;
+    static Look LookOf(const engine::Button* b);
+    static void Wear(engine::Button* b, const Look& look);
     void OnCancel();
     void OnConfirm();
 };

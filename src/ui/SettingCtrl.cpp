@@ -30,7 +30,7 @@ using namespace engine;
 using uifactory::Place;
 namespace Theme = ui::Theme;
 
-std::function<bool()> SettingCtrl::isInputBlocked;
+engine::OwnedHook<bool()> SettingCtrl::isInputBlocked;
 
 namespace {
 void Click() {
@@ -62,7 +62,7 @@ engine::Routine SettingCtrl::InitWhenLoaded() {
 }
 
 void SettingCtrl::OnDestroy() {
-    if (SoundMgr::bgmLabelHook && bgmText) SoundMgr::bgmLabelHook = nullptr;
+    SoundMgr::bgmLabelHook.Clear(this);
 }
 
 void SettingCtrl::Init() {
@@ -79,7 +79,7 @@ void SettingCtrl::Init() {
     SetButtonListener(loadBtn, [this] { LoadDataFromCloud(); });
     if (languagePopupCtrl) languagePopupCtrl->languageText = languageText;
     // The music line follows the playlist while this screen lives.
-    SoundMgr::bgmLabelHook = [this](const std::string&) { SwitchBgm(true); };
+    SoundMgr::bgmLabelHook.Set(this, [this](const std::string&) { SwitchBgm(true); });
     SwitchSound(true);
     SwitchPush(true);
     SetLanguageText();

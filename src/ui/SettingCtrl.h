@@ -9,6 +9,7 @@
 
 #include "data/SystemLanguage.h"
 #include "engine/core/Component.h"
+#include "engine/core/OwnedHook.h"
 
 namespace engine {
 class Button;
@@ -48,7 +49,7 @@ public:
     bool isInit = false;
 
     // While this answers true (the main scene's page strip is being dragged) the buttons do nothing.
-    static std::function<bool()> isInputBlocked;
+    static engine::OwnedHook<bool()> isInputBlocked;
 
     void OnEnable() override;
     void OnDestroy() override;

@@ -1,9 +1,12 @@
-// Pins the picture generator: same number gives the same pixels, all pictures differ, every cut cell is distinguishable.
+// Pins the picture generator: same number gives the same pixels, all pictures differ, every cut cell is distinguishable,
+// and the themes take turns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "art/Image.h"
@@ -104,11 +107,88 @@ TEST(PictureGenerator, EveryCutCellIsDistinguishable) {
   EXPECT_EQ(failures, 0);
 }
 
-TEST(PictureGenerator, ThemesCoverAllPictures) {
+TEST(PictureGenerator, ThemesCoverAllPicturesAndNeverRepeatWithinTen) {
+  EXPECT_GE(art::PictureThemeCount(), 24);
   std::vector<int> perTheme(art::PictureThemeCount(), 0);
-  for (int n = 1; n <= art::kPictureCount; ++n) ++perTheme[art::PictureTheme(n)];
-  EXPECT_GE(art::PictureThemeCount(), 10);
-  for (int t = 0; t < art::PictureThemeCount(); ++t) EXPECT_GE(perTheme[t], 40) << art::PictureThemeName(t);
+  for (int n = 1; n <= art::kPictureCount; ++n) {
+    const int theme = art::PictureTheme(n);
+    ASSERT_GE(theme, 0);
+    ASSERT_LT(theme, art::PictureThemeCount());
+    ++perTheme[theme];
+    for (int m = std::max(1, n - 9); m < n; ++m)
+      EXPECT_NE(art::PictureTheme(m), theme) << "pictures " << m << " and " << n << " share a theme";
+  }
+  // 500 pictures over 24 or more themes: each theme well represented, none crowding out the others.
+  for (int t = 0; t < art::PictureThemeCount(); ++t) {
+    EXPECT_GE(perTheme[t], art::kPictureCount / art::PictureThemeCount() - 1) << art::PictureThemeName(t);
+    EXPECT_LE(perTheme[t], art::kPictureCount / art::PictureThemeCount() + 1) << art::PictureThemeName(t);
+  }
+}
+
+// The finest cut, 10 x 10, of every picture: each cell reduced to 8 x 8 grey averages (Rec. 601 luma) must differ
+// from every other cell by at least 6 levels per sample on average, or a player could not tell where it goes.
+// Painted at 400 so each cell is exactly 40 pixels and each sample a 5 x 5 average; threads share the work.
+TEST(PictureGenerator, EveryCellOfATenByTenCutCanBeToldApart) {
+  constexpr int kSize = 400, kCut = 10, kSide = 8, kPx = kSize / kCut / kSide;
+  constexpr double kThreshold = 6.0;
+  struct Worst {
+    double d = 1e9;
+    int a = -1, b = -1;
+  };
+  std::vector<Worst> worst(art::kPictureCount + 1);
+  std::atomic<int> next{1};
+  auto work = [&] {
+    for (int num = next++; num <= art::kPictureCount; num = next++) {
+      const art::Image img = art::GeneratePicture(num, kSize);
+      std::vector<double> cells(kCut * kCut * kSide * kSide, 0.0);
+      for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+          const uint8_t* p = img.Pixel(x, y);
+          const int cell = (y / (kSize / kCut)) * kCut + x / (kSize / kCut);
+          const int sample = ((y % (kSize / kCut)) / kPx) * kSide + (x % (kSize / kCut)) / kPx;
+          cells[cell * kSide * kSide + sample] += (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / (kPx * kPx);
+        }
+      Worst& w = worst[num];
+      for (int a = 0; a < kCut * kCut; ++a)
+        for (int b = a + 1; b < kCut * kCut; ++b) {
+          double d = 0;
+          for (int i = 0; i < kSide * kSide; ++i) d += std::abs(cells[a * kSide * kSide + i] - cells[b * kSide * kSide + i]);
+          d /= kSide * kSide;
+          if (d < w.d) w = {d, a, b};
+        }
+    }
+  };
+  std::vector<std::thread> threads;
+  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned t = 0; t < count; ++t) threads.emplace_back(work);
+  for (auto& t : threads) t.join();
+  int closestPic = 1;
+  for (int num = 1; num <= art::kPictureCount; ++num) {
+    EXPECT_GE(worst[num].d, kThreshold) << "picture " << num << ": cells " << worst[num].a << " and " << worst[num].b
+                                        << " differ by only " << worst[num].d;
+    if (worst[num].d < worst[closestPic].d) closestPic = num;
+  }
+  std::printf("closest cells at 10 x 10: picture %d, mean difference %.2f\n", closestPic, worst[closestPic].d);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureGenerator, PictureSizeFollowsTheScreen) {
+  struct Case {
+    int w, h, side;
+  } cases[] = {
+      {540, 960, 1024},    // the desktop window: never below the reference size
+      {1080, 1920, 1024},  // the reference phone: the board is 1080 wide over a 1024 picture
+      {1440, 2560, 2048},  // a large phone
+      {2160, 3840, 2048},  // never above 2048
+      {1920, 1080, 1024},  // landscape: the 9:16 play area is only 607 wide
+      {1200, 1920, 1024},  // the play area is 1080 wide (limited by the height)
+      {1242, 2208, 2048},  // 1242 wide would enlarge 1024 by 21 %
+      {0, 0, 1024},        // no screen yet
+  };
+  for (const Case& c : cases) EXPECT_EQ(art::PictureSizeForScreen(c.w, c.h), c.side) << c.w << " x " << c.h;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Resource names resolve to dropped-in files or the generator; the PNG cache survives damage.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "art/PictureCache.h"
+#include "art/PictureWorker.h"
 #include "art/PictureExport.h"
 #include "art/PictureGenerator.h"
 #include "art/PictureResolver.h"
@@ -77,6 +80,20 @@ TEST(PictureCache, WritesOnceAndReadsBack) {
   EXPECT_EQ(first.rgba, art::GeneratePicture(21, 96).rgba);
 }
 
+TEST(PictureCache, WithTheWorkerThePictureComesAtOnceAndItsFileFollows) {
+  TempDir dir;
+  art::PictureWorker::SetBackground(true);
+  const art::Image img = art::PictureCache::Get(33, 96, dir.Path().string());
+  EXPECT_EQ(img.rgba, art::GeneratePicture(33, 96).rgba);
+  const std::string file = art::PictureCache::CachePath(33, 96, dir.Path().string());
+  for (int i = 0; i < 10000 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  art::PictureWorker::Clear();
+  art::PictureWorker::SetBackground(false);
+  ASSERT_TRUE(fs::exists(file)) << "written by the worker";
+  EXPECT_FALSE(fs::exists(file + ".tmp"));
+  EXPECT_EQ(art::LoadPng(file).rgba, img.rgba);
+}
+
 TEST(PictureCache, DamagedFileIsRepainted) {
   TempDir dir;
   const std::string file = art::PictureCache::CachePath(8, 64, dir.Path().string());
@@ -103,6 +120,26 @@ TEST(PictureExport, WritesPictureAndRejectsBadNumbers) {
   std::string error;
   EXPECT_FALSE(art::ExportPicture(501, 80, file, &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(PictureExport, AJpegNameWritesAJpegCloseToThePicture) {
+  TempDir dir;
+  const std::string file = (dir.Path() / "p.JPG").string();
+  ASSERT_TRUE(art::ExportPicture(9, 96, file));
+  std::ifstream in(file, std::ios::binary);
+  unsigned char magic[3] = {};
+  in.read(reinterpret_cast<char*>(magic), 3);
+  EXPECT_EQ(magic[0], 0xFF);  // a JPEG's start-of-image marker, not a PNG signature
+  EXPECT_EQ(magic[1], 0xD8);
+  const art::Image back = art::LoadImageFile(file);
+  const art::Image painted = art::GeneratePicture(9, 96);
+  ASSERT_EQ(back.width, 96);
+  ASSERT_EQ(back.height, 96);
+  double diff = 0;
+  for (size_t i = 0; i < back.rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c) diff += std::abs(back.rgba[i + c] - painted.rgba[i + c]);
+  EXPECT_LT(diff / (96 * 96 * 3), 12.0);  // lossy, but the same picture
+  EXPECT_FALSE(art::ExportPicture(9, 96, (dir.Path() / "missing" / "p.jpg").string()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/DataMgr.h"
+#include "data/RecordEvents.h"
 #include "data/SaveCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -114,6 +115,8 @@ TEST_F(DataMgrSave, DeferredSavesWaitForTheBackground) {
 TEST_F(DataMgrSave, ClearsCountDistinctStagesAndAskForReviewAtThreeTenAndThirty) {
   DataMgr* dm = Make();
   dm->LoadUserData();
+  std::vector<int> firstClears;
+  RecordEvents::FirstClear().Set(this, [&firstClears](int count) { firstClears.push_back(count); });
   std::vector<int> reviewAt;
   for (int n = 1; n <= 31; ++n)
     if (dm->AddClearStage(n, 10, 9)) reviewAt.push_back(n);
@@ -125,8 +128,10 @@ TEST_F(DataMgrSave, ClearsCountDistinctStagesAndAskForReviewAtThreeTenAndThirty)
   EXPECT_EQ(dm->_stageData[4].blockCount, 16);
   EXPECT_EQ(dm->_stageData[4].grade, Grade::Bronze);
   EXPECT_EQ(dm->user.GetDict(USER_DATA::StageMoveCount, "5")->Get(), 30);
-  for (int n : {1, 9, 10, 20, 30}) EXPECT_EQ(Count("ClearCount_" + std::to_string(n) + " "), 1) << n;
-  for (int n : {11, 19, 21, 31}) EXPECT_EQ(Count("ClearCount_" + std::to_string(n) + " "), 0) << n;
+  RecordEvents::FirstClear().Clear(this);
+  std::vector<int> counts(31);
+  for (int n = 1; n <= 31; ++n) counts[static_cast<size_t>(n - 1)] = n;
+  EXPECT_EQ(firstClears, counts) << "one event for each first clear, none for the clear again";
   Frames(1);
   dm->SetStageData();
   EXPECT_EQ(dm->_stageData[4].grade, Grade::Bronze) << "the rebuilt list agrees";
@@ -158,6 +163,8 @@ TEST_F(DataMgrSave, RecordAndPuzzlesSurviveARestart) {
   r.imageNum = 7;
   r.progress = 0.5f;
   r.lastPlayDate = DataMgr::now();
+  r._block.emplace();
+  for (int i = 0; i < 9; ++i) r._block->Add(std::make_shared<IngBlockInfo>(i % 3, i / 3, (8 - i) % 3, (8 - i) / 3));
   dm->SaveIngDataNow();
   Frames(1);
   engine::World::Reset();

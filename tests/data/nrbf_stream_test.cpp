@@ -182,4 +182,33 @@ TEST(NrbfStream, WriterRejectsAValueThatDoesNotFitItsType) {
   EXPECT_THROW(Write(g), FormatError);
 }
 
+TEST(NrbfStream, CountsThatTheRemainingBytesCannotBackAreRefusedBeforeAnythingIsMade) {
+  // 32 bytes declaring eight million elements, all of them one run of nulls: about 300 MB of values if believed.
+  Bytes nulls;
+  nulls.Header().U8(16).I32(1).I32(8000000).U8(14).I32(8000000).End();
+  ASSERT_EQ(nulls.b.size(), 32u);
+  // A class of 300 members named once, then used again and again by 9-byte records.
+  Bytes reuse;
+  reuse.Header().U8(4).I32(1).Str("C").I32(300);
+  for (int i = 0; i < 300; ++i) reuse.Str("m");
+  for (int i = 0; i < 300; ++i) reuse.U8(2);  // every member an object, read as a record
+  for (int i = 0; i < 300; ++i) reuse.U8(10);  // null
+  for (int id = 2; id < 60; ++id) reuse.U8(1).I32(id).I32(1);
+  for (const Bytes* s : {&nulls, &reuse}) {
+    Graph g;
+    try {
+      Read(s->b, g);
+      ADD_FAILURE() << "read a stream of " << s->b.size() << " bytes holding " << g.NodeCount() << " nodes";
+    } catch (const FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("bytes can hold"), std::string::npos) << e.what();
+    }
+  }
+  // A real run of nulls, the tail of a list's array, still reads.
+  Bytes tail;
+  tail.Header().U8(16).I32(1).I32(200).U8(6).I32(2).Str("a").U8(14).I32(199).End();
+  Graph g = ReadOk(tail);
+  ASSERT_TRUE(g.root);
+  EXPECT_EQ(g.root->elements.size(), 200u);
+}
+
 }  // namespace

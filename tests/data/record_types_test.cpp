@@ -3,6 +3,7 @@
 
 #include "data/IngData.h"
 #include "data/UserData.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -28,6 +29,24 @@ TEST(Holders, ReadBackWhatWasSetAndDetectEdits) {
   b.Add(mpz_class(10));
   EXPECT_EQ(b.Get(), mpz_class("-98765432109876543200"));
   EXPECT_EQ(BInt().Get(), 0);
+}
+
+TEST(Holders, AHolderThatFailsItsCheckSaysSoOnceAndReadsZero) {
+  engine::Log::SetQuiet(true);
+  SInt::Prepare(7);
+  SInt a(41);
+  SInt edited = SInt::FromStored(a.k1, a.k2, a.s1 ^ 4, a.s2);
+  BInt big(mpz_class(123456789));
+  BInt bigEdited = BInt::FromStored(big.k1, big.k2, big.s1 + 1, big.s2);
+  const int errors = engine::Log::Count(engine::LogType::Error);
+  EXPECT_EQ(edited.Get(), 0);
+  EXPECT_EQ(edited.Get(), 0);
+  EXPECT_EQ(bigEdited.Get(), 0);
+  EXPECT_EQ(bigEdited.Get(), 0);
+  EXPECT_EQ(engine::Log::Count(engine::LogType::Error), errors + 2) << "one line per damaged holder";
+  EXPECT_EQ(a.Get(), 41);
+  EXPECT_EQ(big.Get(), 123456789);
+  EXPECT_EQ(engine::Log::Count(engine::LogType::Error), errors + 2) << "a sound holder logs nothing";
 }
 
 TEST(UserDataStore, ReadingACounterCreatesItWithItsDefault) {

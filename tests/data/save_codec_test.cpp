@@ -135,4 +135,51 @@ TEST(SaveCodec, WrongTypeOrEmptyOrDamagedTextsAreRejected) {
   EXPECT_THROW(SaveCodec::BinaryDeserializeFromString<UserDataList>("plain text"), SaveError);
 }
 
+TEST(SaveCodec, ASixtyFiveByteSaveThatDeclaresMillionsOfValuesIsRefusedWithoutTakingTheirRoom) {
+  // Header, an object array of eight million elements, one run of eight million nulls, the end: 32 bytes.
+  std::vector<uint8_t> stream = {0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0};
+  for (uint8_t b : {16, 1, 0, 0, 0, 0x00, 0x12, 0x7A, 0x00, 14, 0x00, 0x12, 0x7A, 0x00, 11}) stream.push_back(b);
+  const std::string line = SaveCodec::EncodeStream(stream) + "\n";
+  ASSERT_EQ(line.size(), 65u);
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/id.bin";
+  SaveCodec::WriteFileAtomic(path, line);
+  try {
+    SaveCodec::BinaryDeserialize<IngDataList>(path);
+    ADD_FAILURE() << "a save of eight million nulls was read";
+  } catch (const SaveError& e) {
+    EXPECT_NE(std::string(e.what()).find("bytes can hold"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SaveCodec, NullTextsStayNullThroughAReadAndAWrite) {
+  UserData u;
+  u._string->Set("Uid", std::nullopt);
+  u._string->Set("Name", std::string("Mina"));
+  UserDataList records;
+  records.Add(std::move(u));
+  const std::string text = SaveCodec::BinarySerialize(records);
+  UserDataList back = SaveCodec::BinaryDeserializeFromString<UserDataList>(text);
+  ASSERT_EQ(back.Count(), 1u);
+  const std::optional<std::string>* uid = back[0]._string->Find("Uid");
+  ASSERT_NE(uid, nullptr);
+  EXPECT_FALSE(uid->has_value());
+  EXPECT_EQ(back[0].GetString(USER_DATA::Uid), "") << "a null text reads as empty";
+  EXPECT_EQ(SaveCodec::BinarySerialize(back), text) << "and is written back as null";
+
+  LocalTextInfo row;
+  row.key = "title";
+  row.eng = "Brindle";
+  row.SetNull("kor");
+  LocalTextList rows;
+  rows.Add(row);
+  const std::string local = SaveCodec::BinarySerialize(rows);
+  LocalTextList again = SaveCodec::BinaryDeserializeFromString<LocalTextList>(local);
+  ASSERT_EQ(again.Count(), 1u);
+  EXPECT_TRUE(again[0].IsNull("kor"));
+  EXPECT_FALSE(again[0].IsNull("eng"));
+  EXPECT_EQ(again[0].kor, "");
+  EXPECT_EQ(SaveCodec::BinarySerialize(again), local);
+}
+
 }  // namespace

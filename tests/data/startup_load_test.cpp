@@ -98,6 +98,32 @@ TEST_F(StartupLoadTest, SettingPropertiesStoreTheirValues) {
     EXPECT_FALSE(dm->IsSoundOn());
 }
 
+TEST_F(StartupLoadTest, TheSaveKeyIsASettingThatIsNeverLogged) {
+    const std::string key = "Zz0123456789abcdefghijklmnopqrs!";
+    ASSERT_EQ(key.size(), 32u);
+    ASSERT_TRUE(engine::WriteFileAtomic(pkg + "/settings.json", "{\"isCheckVer\": false, \"saveKey\": \"" + key + "\"}"));
+    StartupSettings::ResetCurrent();
+    Restart();
+    dm->Init(SCENE::Title);
+    ASSERT_TRUE(RunUntilLoaded());
+    Frames(2);
+    // The record is enciphered with the configured key: it reads back with it, and only with it.
+    const std::string line = SaveCodec::ReadFirstLine(dm->UserDataPath());
+    const std::string shipped = SaveCodec::Key();
+    EXPECT_EQ(shipped, key);
+    EXPECT_NO_THROW(SaveCodec::BinaryDeserializeFromString<UserDataList>(line));
+    SaveCodec::SetKey("q7Vd2LwX9sRkT4mZ8nBc3hYf6jPa1GeU");
+    EXPECT_THROW(SaveCodec::BinaryDeserializeFromString<UserDataList>(line), SaveError);
+    // A key of the wrong length is refused with a warning that does not show it.
+    const std::string bad = "SecretSecretSecret";
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(engine::WriteFileAtomic(pkg + "/settings.json", "{\"saveKey\": \"" + bad + "\"}"));
+    EXPECT_EQ(StartupSettings::Load(pkg + "/settings.json", &warnings).saveKey, "");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].find(bad), std::string::npos) << warnings[0];
+    for (const auto& l : log) EXPECT_EQ(l.find(key), std::string::npos) << l;
+}
+
 TEST_F(StartupLoadTest, WithTheVersionCheckOffTheOnlyRequestIsTheDataFileAndNoBundleLoads) {
     MakeRecord();
     OfferShippedBundle();

@@ -71,8 +71,24 @@ TEST_P(StoreRedirectTest, OpensTheStoreAndStopsOnlyForANewerVersion) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreRedirectTest,
                          ::testing::Values(StoreCase{"1.2.0", "1.2.1", true}, StoreCase{"1.2.0", "1.2.0", false},
-                                           StoreCase{"1.2.0", "1.2", false}, StoreCase{"1.3.0", "1.2.5", true},
+                                           StoreCase{"1.2.0", "1.2", false}, StoreCase{"1.3.0", "1.2.5", false},
+                                           StoreCase{"1.0.0", "0.9.1", false}, StoreCase{"1.2.5", "1.3.0", true},
                                            StoreCase{"1.2.0", "", false}));
+
+bool StoreCannotOpen(const std::string& url) {
+    Opened().push_back(url);
+    return false;
+}
+
+TEST_F(VersionCheckTest, WithoutAStoreANewerVersionIsReportedOnceAndStartUpGoesOn) {
+    engine::Browser::SetHandler(&StoreCannotOpen);
+    WriteVersionFile(Version("9.0.0"));
+    Make();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"https://store.test/brindle"}));
+    EXPECT_TRUE(Logged("Store page could not be opened -> https://store.test/brindle"));
+    EXPECT_EQ(dm->lockStart, 5) << "the rest of the version file is applied";
+}
 
 TEST_F(VersionCheckTest, ANonNumericVersionIsLoggedAndStartUpGoesOn) {
     WriteVersionFile(Version("1.2.beta"));

@@ -29,9 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CompareCase{"1.2.0", "1.2.0", StoreVersion::NotNewer},
                       // only the positions both texts have are compared
                       CompareCase{"1.2", "1.2.0", StoreVersion::NotNewer},
-                      // a smaller middle number does not stop the comparison: 5 > 0 at the third position
-                      CompareCase{"1.2.5", "1.3.0", StoreVersion::Newer},
-                      CompareCase{"0.9.9", "1.0.0", StoreVersion::Newer},
+                      // the first position that differs decides, whatever the later ones hold
+                      CompareCase{"1.2.5", "1.3.0", StoreVersion::NotNewer},
+                      CompareCase{"0.9.9", "1.0.0", StoreVersion::NotNewer},
+                      CompareCase{"0.9.1", "1.0.0", StoreVersion::NotNewer},
+                      CompareCase{"1.10.0", "1.9.9", StoreVersion::Newer},
+                      CompareCase{"1.3.0", "1.2.5", StoreVersion::Newer},
                       CompareCase{"1.0.0", "1.0.1", StoreVersion::NotNewer},
                       CompareCase{"2", "1.9.9", StoreVersion::Newer},
                       CompareCase{"", "1.0.0", StoreVersion::NotNewer},

@@ -42,6 +42,9 @@ pid_t Start(const ProgramRun& run) {
         size_t eq = kv.find('=');
         if (eq != std::string::npos) envMap[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
+    // No session bus: a test run never shows desktop notifications or leaves timers in the user's session.
+    envMap.erase("DBUS_SESSION_BUS_ADDRESS");
+    envMap["XDG_RUNTIME_DIR"] = run.dataDir + "/no-session";
     for (const auto& [k, v] : run.env) envMap[k] = v;
     std::vector<std::string> envText;
     for (const auto& [k, v] : envMap) envText.push_back(k + "=" + v);

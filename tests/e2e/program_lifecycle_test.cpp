@@ -171,5 +171,53 @@ TEST_F(ProgramLifecycleTest, ASecondCopyOnTheSameDataFolderSaysSoAndQuitsLeaving
     EXPECT_EQ(Wait(pid, 60), 0) << ReadAll(second.outputPath);
 }
 
+// A record of picture num with count pieces (a mirrored deal when count is a square), last played ageSeconds ago.
+std::shared_ptr<IngStageInfo> StoredRecord(int num, int count, int64_t ageSeconds) {
+    auto r = std::make_shared<IngStageInfo>();
+    r->imageNum = num;
+    r->moveCount = 2;
+    r->lastPlayDate = nrbf::DateTime::FromTicks(
+        nrbf::DateTime::NowLocal().Ticks() - ageSeconds * nrbf::DateTime::kTicksPerSecond, nrbf::DateTime::Local);
+    int n = 1;
+    while ((n + 1) * (n + 1) <= count) ++n;
+    r->_block.emplace();
+    for (int i = 0; i < count; ++i) {
+        const int j = n * n == count ? count - 1 - i : i;
+        r->_block->Add(std::make_shared<IngBlockInfo>(i % n, i / n, j % n, j / n));
+    }
+    return r;
+}
+
+TEST_F(ProgramLifecycleTest, ResumingSkipsAStoredPuzzleThatCannotBePlayedAndRecordsNoClearOfIt) {
+    struct Bad {
+        int picture, pieces;
+    };
+    for (Bad bad : {Bad{30, 10}, Bad{31, 5}, Bad{32, 1}, Bad{0, 9}, Bad{-7, 9}, Bad{501, 9}, Bad{2147483647, 9}}) {
+        SCOPED_TRACE("picture " + std::to_string(bad.picture) + " with " + std::to_string(bad.pieces) + " pieces");
+        RemoveTree(run.dataDir);
+        std::filesystem::create_directories(run.dataDir);
+        // The broken record is the most recent, so it would be the one resumed; a sound one waits behind it.
+        IngData stored;
+        stored._list.Add(StoredRecord(bad.picture, bad.pieces, 60));
+        stored._list.Add(StoredRecord(12, 9, 3600));
+        IngDataList file;
+        file.Add(std::move(stored));
+        SaveCodec::BinarySerialize(file, run.dataDir + "/id.bin");
+        run.options = {"--seed", "3", "--autoplay=" + Script("title\nresume\nleave\n")};
+        pid_t pid = Start(run);
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(Wait(pid, 120), 0) << ReadAll(run.outputPath);
+        const std::string out = ReadAll(run.outputPath);
+        EXPECT_NE(out.find("Autoplay resumed -> picture #12 "), std::string::npos) << out;
+        EXPECT_NE(out.find("cannot be resumed"), std::string::npos) << out;
+        Saved saved = ReadSaved(run.dataDir);
+        ASSERT_TRUE(saved.recordReadable) << saved.recordError;
+        EXPECT_TRUE(saved.clearedStages.empty());
+        auto ing = ReadUnfinished();
+        ASSERT_EQ(ing.size(), 1u);
+        EXPECT_EQ(ing[0].imageNum, 12);
+    }
+}
+
 }  // namespace
 }  // namespace e2e

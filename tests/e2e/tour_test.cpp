@@ -194,6 +194,19 @@ TEST_F(TourTest, TheWholeTourFinishes) {
     EXPECT_EQ(s.language.value_or(""), "Korean");
 }
 
+TEST_F(TourTest, BoardsSolvedByTheKeyboardAloneAreRecorded) {
+    // The 4 x 4 size opens with the first clear; both boards are played with the cursor and Enter, no finger.
+    const Played p = Play("data", "title\nnew 3\nsolve keys\nnext 4\nsolve keys\nleave\nexit\n");
+    ASSERT_TRUE(Clean(p));
+    const auto moves = Matches(p.log, R"(Autoplay solved -> 4 x 4 in (\d+) moves)");
+    ASSERT_EQ(moves.size(), 1u) << p.log;
+    EXPECT_LE(std::stoi(moves[0]), Common::GetGradeLimitMoveCount(Grade::Bronze, 16));
+    const e2e::Saved s = e2e::ReadSaved(root + "/data");
+    ASSERT_TRUE(s.recordReadable) << s.recordError;
+    EXPECT_EQ(s.clearedStages, (std::vector<int>{1, 2}));
+    EXPECT_EQ(s.clearCount, 2);
+}
+
 TEST_F(TourTest, AFailingStepEndsTheRunWithStatusThree) {
     // Nothing is unfinished on a first start: the resume step cannot be made.
     const Played p = Play("data", "title\nresume\nexit\n");

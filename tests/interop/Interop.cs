@@ -148,7 +148,7 @@ static class Gen {
     Fill(u._sInt, r, () => S(r));
     Fill(u._list, r, () => ListOf(r, () => S(r)));
     Fill(u._time, r, () => r.Next(3) == 0 ? (DateTime?)null : Date(r));
-    if (r.Next(6) == 0) u._string = null; else Fill(u._string, r, () => Str(r));
+    if (r.Next(6) == 0) u._string = null; else Fill(u._string, r, () => r.Next(5) == 0 ? null : Str(r));
     Fill(u._dict, r, () => { var d = new Dictionary<string, SInt>(); Fill(d, r, () => S(r)); return d; });
     var list = new List<DataMgr.UserData>();
     list.Add(u);
@@ -184,7 +184,7 @@ static class Gen {
     int n = r.Next(12);
     for (int i = 0; i < n; i++) {
       var row = new LocalTextInfo();
-      foreach (var f in typeof(LocalTextInfo).GetFields()) f.SetValue(row, Str(r));
+      foreach (var f in typeof(LocalTextInfo).GetFields()) f.SetValue(row, r.Next(9) == 0 ? null : Str(r));
       list.Add(row);
     }
     return list;

@@ -110,7 +110,8 @@ struct Gen {
     Fill(u._sInt, [&] { return S(); });
     Fill(u._list, [&] { return List<SInt>([&] { return S(); }); });
     Fill(u._time, [&]() -> std::optional<nrbf::DateTime> { if (N(3) == 0) return std::nullopt; return Date(); });
-    if (N(6) == 0) u._string.reset(); else Fill(*u._string, [&] { return Str(); });
+    if (N(6) == 0) u._string.reset();
+    else Fill(*u._string, [&]() -> std::optional<std::string> { if (N(5) == 0) return std::nullopt; return Str(); });
     Fill(u._dict, [&] { UserData::SIntDict d; Fill(d, [&] { return S(); }); return d; });
     UserDataList l;
     l.Add(std::move(u));
@@ -145,7 +146,10 @@ struct Gen {
     LocalTextList l;
     for (int i = N(12); i > 0; --i) {
       LocalTextInfo row;
-      for (const auto& [name, field] : LocalTextInfo::kFields) row.*field = Str();
+      for (const auto& [name, field] : LocalTextInfo::kFields) {
+        if (N(9) == 0) row.SetNull(name);
+        else row.*field = Str();
+      }
       l.Add(row);
     }
     return l;

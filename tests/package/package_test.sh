@@ -31,8 +31,8 @@ for s in 16 22 24 32 48 64 128 256 512; do
 done
 
 # The unpacked program, with nothing pointing it at the source tree: it must find its assets under its own prefix.
-unset BRINDLE_ASSETS_DIR BRINDLE_DATA_DIR BRINDLE_CACHE_DIR
-export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CACHE_HOME="$scratch/home/cache"
+unset BRINDLE_ASSETS_DIR BRINDLE_DATA_DIR BRINDLE_CACHE_DIR DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$scratch/no-session" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" XDG_CACHE_HOME="$scratch/home/cache"
 [ "$("$program" --version)" = "brindle $version" ] || fail "--version of the unpacked program says '$("$program" --version)'"
 run() {  # $1: program, $2: data folder, $3: screenshot
   "$1" --headless --fixed-step --seed 7 --frames 240 --no-check-ver --data-dir "$2" --cache-dir "$2/cache" \
@@ -57,7 +57,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.brindlepuzzle.Brind
 zcat "$root/usr/share/man/man6/brindle.6.gz" | grep -q 'headless' || fail "the manual page does not list the options"
 
 # Lintian: no error (warnings and notes are shown, not failed on).
-out=$(lintian --no-tag-display-limit "$deb" 2>/dev/null || true)
+out=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
 [ -n "$out" ] && echo "$out"
 if echo "$out" | grep -q '^E: '; then fail "lintian reports errors"; fi
 echo "package test: $(basename "$deb") passes"

@@ -47,13 +47,13 @@ protected:
         engine::Paths::EnsureDir(dir.path() + "/data");
         engine::Prefs::Reload();
         boardpicture::SetSource([this](int num) { return boardpicture::Checker(pictureW, pictureH, num); });
-        BoardSound::SetPlayer([this](const std::string& n, bool, float v) {
+        BoardSound::SetPlayer(this, [this](const std::string& n, bool, float v) {
             sounds.push_back({n, v, engine::Time::frameCount()});
         });
     }
     void TearDown() override {
         h.reset();
-        BoardSound::ResetPlayer();
+        BoardSound::ResetPlayer(this);
         boardpicture::SetSource(nullptr);
     }
 

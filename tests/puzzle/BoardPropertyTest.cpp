@@ -1,5 +1,7 @@
-// Seeded random drags and drops on boards of 3x3 to 10x10: after every drop the board model holds together.
+// Seeded random drags and drops on boards of 3x3 to 10x10: after every drop the board holds together and its
+// pieces lie where a reference model of the move puts them.
 #include "BoardFixture.h"
+#include "BoardReference.h"
 
 using namespace boardtest;
 
@@ -28,26 +30,28 @@ TEST_F(BoardProperty, RandomDragsKeepTheBoardWhole) {
             const int tx = static_cast<int>(rng.Below(static_cast<uint64_t>(n)));
             const int ty = static_cast<int>(rng.Below(static_cast<uint64_t>(n)));
 
-            // What should happen, from the scene-free rules.
-            board::Grid grid = board->CurrentGrid();
-            board::Links links;
-            board::ComputeLinks(grid, links);
-            std::vector<uint8_t> fixed;
-            for (BlockCtrl* b : board->_block) fixed.push_back(b->isFixed ? 1 : 0);
+            // What should happen, from the reference: the group by a walk over true neighbours, the move
+            // as the rotation of chains, refused over a fixed piece.
+            boardref::Cells cells{n, std::vector<int>(static_cast<size_t>(n * n))};
+            for (BlockCtrl* b : board->_block) cells.pieceAt[static_cast<size_t>(CellOf(b->HomeIndex(n)))] = b->HomeIndex(n);
             const int heldIdx = held->HomeIndex(n);
-            const std::vector<int> group = board::GroupOf(links, heldIdx);
+            const std::vector<int> group = boardref::Group(cells, heldIdx);
             int minX = n, maxX = -1, minY = n, maxY = -1;
             for (int p : group) {
-                const int c = grid.cellOf[static_cast<size_t>(p)];
+                const int c = cells.CellOf(p);
                 minX = std::min(minX, c % n), maxX = std::max(maxX, c % n);
                 minY = std::min(minY, c / n), maxY = std::max(maxY, c / n);
             }
             const int dx = std::clamp(tx - held->slot_x, -minX, n - 1 - maxX);
             const int dy = std::clamp(ty - held->slot_y, -minY, n - 1 - maxY);
-            const bool allowed = board::CanMoveGroup(grid, links, fixed, group, heldIdx, dx, dy);
+            bool allowed = true;
+            for (int p : group) {
+                const int c = cells.CellOf(p);
+                const int covered = cells.pieceAt[static_cast<size_t>((c / n + dy) * n + c % n + dx)];
+                if (Piece(covered)->isFixed) allowed = false;
+            }
             const bool expectMove = allowed && (dx != 0 || dy != 0);
-            board::Grid expected = grid;
-            if (expectMove) board::MoveGroup(expected, group, dx, dy);
+            const boardref::Cells expected = expectMove ? boardref::Move(cells, group, dx, dy) : cells;
 
             std::vector<int> fixedCells;
             for (BlockCtrl* b : board->_block) fixedCells.push_back(b->isFixed ? CellOf(b->HomeIndex(n)) : -1);
@@ -61,7 +65,7 @@ TEST_F(BoardProperty, RandomDragsKeepTheBoardWhole) {
             ASSERT_TRUE(BoardConsistent()) << "board " << n << " drop " << k;
             ASSERT_EQ(board->MoveCount(), before + (expectMove ? 1 : 0)) << "board " << n << " drop " << k;
             for (int i = 0; i < n * n; ++i) {
-                ASSERT_EQ(CellOf(i), expected.cellOf[static_cast<size_t>(i)]) << "board " << n << " drop " << k;
+                ASSERT_EQ(CellOf(i), expected.CellOf(i)) << "board " << n << " drop " << k;
                 if (fixedCells[static_cast<size_t>(i)] >= 0) {
                     ASSERT_EQ(CellOf(i), fixedCells[static_cast<size_t>(i)]) << "a fixed piece moved";
                     ASSERT_TRUE(Piece(i)->isFixed);
@@ -80,37 +84,4 @@ TEST_F(BoardProperty, RandomDragsKeepTheBoardWhole) {
     EXPECT_GT(refused, 20) << "drops over fixed pieces must be exercised";
     EXPECT_GT(backHome, 20);
     RecordProperty("clears", clears);
-}
-
-TEST_F(BoardProperty, RandomGroupMovesPreserveTheGridWithoutAScene) {
-    engine::Random::Generator rng(77);
-    int moves = 0;
-    for (int t = 0; t < 4000; ++t) {
-        const int n = 3 + static_cast<int>(rng.Below(8));
-        board::Grid g(n);
-        // Scramble with plain exchanges, keeping some true neighbours.
-        for (int s = static_cast<int>(rng.Below(static_cast<uint64_t>(n * n))); s > 0; --s) {
-            const int a = static_cast<int>(rng.Below(static_cast<uint64_t>(n * n)));
-            const int b = static_cast<int>(rng.Below(static_cast<uint64_t>(n * n)));
-            std::swap(g.cellOf[static_cast<size_t>(a)], g.cellOf[static_cast<size_t>(b)]);
-        }
-        for (int p = 0; p < n * n; ++p) g.pieceAt[static_cast<size_t>(g.cellOf[static_cast<size_t>(p)])] = p;
-        board::Links l;
-        board::ComputeLinks(g, l);
-        const int held = static_cast<int>(rng.Below(static_cast<uint64_t>(n * n)));
-        const auto group = board::GroupOf(l, held);
-        int minX = n, maxX = -1, minY = n, maxY = -1;
-        for (int p : group) {
-            const int c = g.cellOf[static_cast<size_t>(p)];
-            minX = std::min(minX, c % n), maxX = std::max(maxX, c % n);
-            minY = std::min(minY, c / n), maxY = std::max(maxY, c / n);
-        }
-        const int dx = -minX + static_cast<int>(rng.Below(static_cast<uint64_t>(n - (maxX - minX))));
-        const int dy = -minY + static_cast<int>(rng.Below(static_cast<uint64_t>(n - (maxY - minY))));
-        board::GroupMove m = board::MoveGroup(g, group, dx, dy);
-        ++moves;
-        ASSERT_EQ(m.lost, 0);
-        ASSERT_TRUE(g.Consistent());
-    }
-    EXPECT_EQ(moves, 4000);
 }

@@ -154,6 +154,21 @@ TEST_F(ClearTest, PiecesFadeInOneAfterAnotherAQuarterTenthApart) {
     EXPECT_NEAR(board->_block[0]->sr->color.a, 1, 1e-3) << "0.5 s fade is over";
 }
 
+TEST_F(ClearTest, CountersAtTheTopOfTheirRangeStayThereInsteadOfWrapping) {
+    // A saved move count and clear count at the largest int: the clearing drag and the clear add one each.
+    data->ClearCount(std::numeric_limits<int>::max());
+    ResumeNearlySolved(12, 3);
+    board->SetMoveCount(std::numeric_limits<int>::max());
+    DragCell(1, 0, 0, 0);
+    ASSERT_TRUE(board->isClear);
+    EXPECT_EQ(board->MoveCount(), std::numeric_limits<int>::max());
+    const StageInfo& stage = data->_stageData[11];
+    EXPECT_EQ(stage.moveCount, std::numeric_limits<int>::max());
+    // Far past the bronze limit of 18 moves for 9 pieces: no grade, never gold.
+    EXPECT_EQ(stage.grade, Grade::None);
+    EXPECT_EQ(data->ClearCount(), std::numeric_limits<int>::max());
+}
+
 TEST_F(ClearTest, ClearRecordsTheStageAndShowsTheScoreAfterASecond) {
     ResumeNearlySolved(12, 3);
     board->SetMoveCount(6);

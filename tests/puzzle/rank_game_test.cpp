@@ -1,7 +1,9 @@
 // The rank game: board sizes and pictures, the clock and its pause, the combo and the clear bonus, the end of
 // the game with its post, a whole game played by synthetic fingers, and its record replayed.
 #include "BoardFixture.h"
+#include "BoardReference.h"
 
+#include <algorithm>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -245,6 +247,13 @@ TEST_F(RankTest, PostWaitsForTheServiceWithTheBusyPanel) {
     for (BlockCtrl* b : board->_block) EXPECT_NEAR(b->sr->color.a, 0.5f, 1e-3) << "the board dims";
 }
 
+TEST_F(RankTest, ATryCountAtTheTopOfItsRangeStaysThere) {
+    data->RankTryCount(std::numeric_limits<int>::max());
+    StartRankGame();
+    ASSERT_TRUE(h->RunUntil([&] { return board->RemainRankGameTime() <= 0; }, 125 * 60));
+    EXPECT_EQ(data->RankTryCount(), std::numeric_limits<int>::max());
+}
+
 TEST_F(RankTest, NotSignedInTheResultFollowsAtOnce) {
     fake->signedIn = false;
     StartRankGame();
@@ -357,6 +366,96 @@ TEST_F(RankTest, TheRecordedGameReplaysToTheScoreTheGameShowedAndATamperedOneIsR
     ASSERT_GE(second.size(), 2u);
     std::swap(second[0].t, second[1].t);
     EXPECT_FALSE(rules::ReplayRankRun(swapped).ok) << "two drops out of order";
+}
+
+
+TEST_F(RankTest, ADropThatMovesNothingLeavesTheCombo) {
+    StartRankGame();
+    RunUntilReady();
+    // One drop first, so the board has had its link check and shows its fixed pieces.
+    BlockCtrl* p = FirstUnfixed();
+    DragCell(p->slot_x, p->slot_y, p->x, p->y);
+    ASSERT_FALSE(board->isClear);
+    board->comboCount = 5;
+    const int score = board->RankScore();
+    // Back on the spot it was picked up from.
+    p = FirstUnfixed();
+    const int moves = board->MoveCount();
+    DragCell(p->slot_x, p->slot_y, p->slot_x, p->slot_y);
+    EXPECT_EQ(board->MoveCount(), moves);
+    EXPECT_EQ(board->comboCount, 5);
+    // Refused over a fixed piece.
+    BlockCtrl* fixed = nullptr;
+    for (BlockCtrl* b : board->_block)
+        if (b->isFixed) fixed = b;
+    ASSERT_NE(fixed, nullptr);
+    p = nullptr;
+    for (BlockCtrl* b : board->_block)
+        if (!b->isFixed && !b->isLinked) p = b;
+    ASSERT_NE(p, nullptr);
+    const int cell = CellOf(p->HomeIndex(board->divCount));
+    DragCell(p->slot_x, p->slot_y, fixed->slot_x, fixed->slot_y);
+    EXPECT_EQ(CellOf(p->HomeIndex(board->divCount)), cell) << "the board refused the drop";
+    EXPECT_EQ(board->MoveCount(), moves);
+    EXPECT_EQ(board->comboCount, 5);
+    EXPECT_EQ(board->RankScore(), score);
+}
+
+TEST_F(RankTest, TheRevealOfARankBoardChecksNoLinksTheFirstDropDoes) {
+    // A deal with true neighbours side by side (the deal's trade can leave some), found among seeds.
+    bool found = false;
+    for (uint64_t seed = 1; seed <= 300 && !found; ++seed) {
+        engine::Random::InitState(seed);
+        board->rankGamePuzzleCountIdx = 0;
+        board->Init(25);
+        board->SetBlocks();
+        const boardref::Cells cells{board->divCount, board->CurrentGrid().pieceAt};
+        for (int p = 0; p < board->blockCount && !found; ++p) found = boardref::Group(cells, p).size() > 1;
+        if (!found) Frames(150);  // the reveal ends (no touches: the rank clock is not running yet)
+    }
+    ASSERT_TRUE(found) << "no deal among the seeds leaves a link";
+    board->comboCount = 0;
+    board->StartRoutine(board->RankGameTimer());
+    RunUntilReady();
+    for (BlockCtrl* b : board->_block) {
+        EXPECT_FALSE(b->isLinked) << "piece " << b->HomeIndex(board->divCount) << " shows a link before any drop";
+        EXPECT_FALSE(b->isFixed);
+        EXPECT_EQ(b->linkParentBlock, b);
+    }
+    // A drop back on the spot makes the first link check: the links show now.
+    BlockCtrl* p = board->_block[0];
+    DragCell(p->slot_x, p->slot_y, p->slot_x, p->slot_y);
+    int linked = 0;
+    for (BlockCtrl* b : board->_block) linked += b->isLinked ? 1 : 0;
+    EXPECT_GT(linked, 0);
+}
+
+TEST_F(RankTest, PicturesSolvedInOneRankGameStayOutOfTheNext) {
+    auto playToTheEnd = [this] {
+        while (!Over()) {
+            if (board->RemainRankGameTime() <= 0 || !touch->IsTouchAllow()) {
+                Frames(1);
+                continue;
+            }
+            BlockCtrl* p = FirstUnfixed();
+            DragCell(p->slot_x, p->slot_y, p->x, p->y);
+        }
+    };
+    StartRankGame();
+    playToTheEnd();
+    const std::vector<int> first = board->_clearRandomStage;
+    ASSERT_GE(first.size(), 3u);
+    sounds.clear();
+    StartRankGame();  // "again" on the result screen
+    EXPECT_EQ(board->rankRun._board.size(), 1u) << "a new record for the new game";
+    playToTheEnd();
+    ASSERT_GT(board->_clearRandomStage.size(), first.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), board->_clearRandomStage.begin()))
+        << "the first game's pictures are still in the list";
+    std::set<int> all(board->_clearRandomStage.begin(), board->_clearRandomStage.end());
+    EXPECT_EQ(all.size(), board->_clearRandomStage.size()) << "no picture of the first game came again";
+    for (const rules::RankBoard& b : board->rankRun._board)
+        EXPECT_EQ(std::count(first.begin(), first.end(), b.picture), 0) << "picture " << b.picture;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "ui/ConfirmPopupCtrl.h"
 
 namespace {
 
@@ -111,6 +112,31 @@ TEST_F(RankFlowGameTest, RankScoresOfTwoPlayersOnOneMachineRankOnTheSharedLeader
     EXPECT_EQ(SpriteName(mine->frame), "rank_box_gold");
     ASSERT_NE(ListRow(1), nullptr);
     EXPECT_EQ(ListRow(1)->nickNameText->text, "Bob");
+}
+
+
+TEST_F(RankFlowGameTest, LeavingARankGameMidwayPostsNothing) {
+    UseFolder("alice", Profile("Alice"));
+    StartToMain();
+    OpenPage(Menu::Versus);
+    TapOn(main->startRankGameBtn);
+    ASSERT_TRUE(h->RunUntil([] { return engine::Scenes::ActiveName() == gamescene::kName && GameMgr::instance; }, 60));
+    ASSERT_TRUE(h->RunUntil([] { return TouchMgr::instance && TouchMgr::instance->IsTouchAllow(); }, 900));
+    Solve(200);
+    ASSERT_TRUE(BlockMgr::instance->isClear);
+    ASSERT_GT(BlockMgr::instance->RankScore(), 0) << "a score that could be posted";
+    h->Seconds(3);
+    // The way out in the middle of the game, confirmed.
+    GameMgr* game = GameMgr::instance;
+    TapOn(game->exitBtn);
+    ConfirmPopupCtrl* q = game->ConfirmPopup();
+    ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
+    h->Seconds(0.6);
+    TapOn(q->confirmBtn);
+    BackToMain();
+    h->Seconds(130);  // past the end the game would have had
+    EXPECT_FALSE(fs::exists(Board())) << "no score reached the leaderboard";
+    EXPECT_EQ(DataMgr::instance->RankTryCount(), 0) << "an unfinished game is no try";
 }
 
 }  // namespace

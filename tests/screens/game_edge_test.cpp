@@ -9,7 +9,9 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiLayout.h"
 #include "screens/PieceSelectorCtrl.h"
 #include "screens/UiFactory.h"
 #include "ui/ConfirmPopupCtrl.h"
@@ -40,13 +42,60 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
                                            ShapeCase{{1080, 2340}, 0, 1, 49},
                                            ShapeCase{{960, 1280}, 1, 0, 51}));
 
+class NotchTest : public GameSceneFixture, public ::testing::WithParamInterface<engine::Rect> {
+protected:
+    void TearDown() override {
+        engine::Device::ClearSafeArea();
+        GameSceneFixture::TearDown();
+    }
+};
+
+TEST_P(NotchTest, BoardAndPanelsFitInsideTheSafeArea) {
+    const engine::Rect safe = GetParam();
+    engine::Device::SetSafeArea(safe);
+    Build({1080, 1920});
+    h->Frames(2);
+    auto inside = [&](engine::Rect r, const std::string& what) {
+        EXPECT_GE(r.x, safe.x - 0.5f) << what;
+        EXPECT_GE(r.y, safe.y - 0.5f) << what;
+        EXPECT_LE(r.xMax(), safe.xMax() + 0.5f) << what;
+        EXPECT_LE(r.yMax(), safe.yMax() + 0.5f) << what;
+    };
+    for (const char* name : {"titleText", "puzzleStartBtn", "backBtn", "countBtn0", "countBtn7", "pictureFrame"})
+        inside(engine::UiLayout::ScreenRect(h->Find(name)), name);
+    // The board's corner cells, and the title above the board.
+    const engine::Vec2 low = CellScreen(0), high = CellScreen(board->blockCount - 1);
+    inside({low.x, low.y, high.x - low.x, high.y - low.y}, "board");
+    EXPECT_GT(engine::UiLayout::ScreenRect(game->titleText->gameObject()).y, high.y);
+    const engine::Rect frame = engine::UiLayout::ScreenRect(h->Find("pictureFrame"));
+    EXPECT_LT(frame.x, low.x);
+    EXPECT_GT(frame.yMax(), high.y) << "the frame follows the board";
+    // And the screen still plays: Start deals, the board takes a drag.
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    EXPECT_EQ(game->gameUISeq, 2);
+    for (const char* name : {"againBtn", "showHintBtn", "settingBtn", "exitBtn", "helpBtn"})
+        inside(engine::UiLayout::ScreenRect(h->Find(name)), name);
+    h->Drag(CellScreen(0), CellScreen(8), 4);
+    RunUntilPlayable();
+    EXPECT_EQ(board->MoveCount(), 1);
+}
+
+// A 60- and a 160-pixel notch at the top, and one at the top and bottom of a 9:19.5 screen's middle.
+INSTANTIATE_TEST_SUITE_P(Insets, NotchTest,
+                         ::testing::Values(engine::Rect{0, 0, 1080, 1860}, engine::Rect{0, 0, 1080, 1760},
+                                           engine::Rect{40, 100, 1000, 1700}));
+
 TEST_F(GameSceneFixture, LockedSizePulsesTheLargestOpenSizeAndChangesNothing) {
     Build();
     ASSERT_EQ(board->blockCount, 9);
     engine::Object* open = game->_countBtn[0]->gameObject();
     EXPECT_TRUE(game->_countBtn[1]->gameObject()->GetComponent<PieceSelectorCtrl>()->lockIcon->ActiveSelf());
+    const int neighbours = static_cast<int>(open->Parent()->Children().size());
+    const int place = open->SiblingIndex();
     h->Tap(h->ScreenPointOf(game->_countBtn[1]->gameObject()));
     EXPECT_EQ(board->blockCount, 9) << "a locked size lays out nothing";
+    EXPECT_EQ(open->SiblingIndex(), neighbours - 1) << "the grown button is drawn over its neighbours";
     // Three pulses of 0.25 s: the scale peaks at 1.5 each time and ends at 1.
     int peaks = 0;
     bool wasUp = false;
@@ -59,6 +108,7 @@ TEST_F(GameSceneFixture, LockedSizePulsesTheLargestOpenSizeAndChangesNothing) {
     }
     EXPECT_EQ(peaks, 3);
     EXPECT_FLOAT_EQ(open->transform.localScale.x, 1.0f);
+    EXPECT_EQ(open->SiblingIndex(), place) << "back in its place in the row";
     EXPECT_FALSE(game->isRecommendedBtnActionNow);
 }
 
@@ -73,9 +123,20 @@ TEST_F(GameSceneFixture, FirstClearOpensTheNextLockHalfASecondAfterTheSelectorOp
     h->Frames(6);
     EXPECT_GT(lock->lockIcon->transform.localScale.x, 1.0f) << "growing";
     EXPECT_TRUE(lock->lockIcon->ActiveSelf());
-    h->Seconds(1.05);
+    // The shake moves the lock by a few canvas units, enough to be seen.
+    float shaken = 0;
+    for (int f = 0; f < 40; ++f) {
+        h->Frames(1);
+        shaken = std::max(shaken, std::fabs(lock->lockIcon->transform.localPosition.x));
+    }
+    EXPECT_GT(shaken, 3.0f);
+    h->Seconds(0.4);
     EXPECT_FALSE(lock->lockIcon->ActiveSelf());
     EXPECT_TRUE(lock->particle->isPlaying() || lock->particle->particleCount() > 0);
+    // The burst comes out of the unlocked button.
+    const engine::Vec2 burst = board->mainCam->WorldToScreenPoint(lock->particle->gameObject()->transform.Position());
+    const engine::Rect button = engine::UiLayout::ScreenRect(game->_countBtn[1]->gameObject());
+    EXPECT_TRUE(button.Contains(burst)) << burst.x << ", " << burst.y;
     EXPECT_TRUE(game->_countBtn[2]->gameObject()->GetComponent<PieceSelectorCtrl>()->lockIcon->ActiveSelf());
     h->Tap(h->ScreenPointOf(game->_countBtn[1]->gameObject()));
     EXPECT_EQ(board->blockCount, 16) << "the new step is bound";
@@ -281,6 +342,55 @@ TEST_F(GameSceneFixture, ExitAsksAndBackLeavesForTheMainScene) {
     h->Seconds(0.6);
     EXPECT_TRUE(game->ConfirmPopup()->confirmBtn->IsInteractable());
     h->Tap(h->ScreenPointOf(game->ConfirmPopup()->confirmBtn->gameObject()));
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
+}
+
+TEST_F(GameSceneFixture, BackKeyOnTheBoardAsksToLeaveAndClosesWhatIsOpenFirst) {
+    Build({1080, 1920}, [](DataMgr&) { engine::Scenes::Register("MainScene", [](engine::Scene&) {}); });
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    ConfirmPopupCtrl* popup = game->ConfirmPopup();
+    // The settings popup is newer than the exit button: the back key closes it and nothing else.
+    ASSERT_TRUE(h->TapObject("settingBtn"));
+    h->Seconds(0.6);
+    h->Back();
+    h->Seconds(0.6);
+    EXPECT_FALSE(game->settingPopupCtrl->gameObject()->ActiveSelf());
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+    // On the bare board it brings the leave question; pressed again it closes the question and play goes on.
+    h->Back();
+    h->Frames(2);
+    ASSERT_TRUE(popup->gameObject()->ActiveSelf());
+    EXPECT_EQ(popup->text->text, LocalFormat::LineBreaks(Common::GetLocalText("goToMain")));
+    h->Seconds(0.6);
+    h->Back();
+    h->Seconds(0.6);
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+    EXPECT_EQ(engine::Scenes::ActiveName(), gamescene::kName);
+    h->Back();
+    h->Seconds(0.6);
+    ASSERT_TRUE(popup->gameObject()->ActiveSelf()) << "the exit button stays the back key's after its question";
+    h->Tap(h->ScreenPointOf(popup->confirmBtn->gameObject()));
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
+}
+
+TEST_F(GameSceneFixture, BackKeyPressesEachPhasesWayOut) {
+    // The size selector: back leaves at once.
+    Build({1080, 1920}, [](DataMgr&) { engine::Scenes::Register("MainScene", [](engine::Scene&) {}); });
+    h->Back();
+    h->Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
+    // The score screen after a clear: back is the home button.
+    Build({1080, 1920}, [](DataMgr&) { engine::Scenes::Register("MainScene", [](engine::Scene&) {}); });
+    ASSERT_TRUE(h->TapObject("puzzleStartBtn"));
+    RunUntilPlayable();
+    Solve();
+    ASSERT_TRUE(board->isClear);
+    ASSERT_TRUE(h->RunUntil([this] { return game->gameUISeq == 3; }, 600));
+    h->Seconds(1.2);
+    h->Back();
     h->Frames(3);
     EXPECT_EQ(engine::Scenes::ActiveName(), "MainScene");
 }

@@ -107,9 +107,28 @@ TEST_P(GameShotTest, EveryPhaseHelpShareAndReview) {
     EXPECT_TRUE(engine::FileExists(SharePictureCtrl::SharedImagePath()));
     auto captured = engine::Texture::Load(SharePictureCtrl::SharedImagePath());
     ASSERT_TRUE(captured);
-    const engine::Rect expect = SharePictureCtrl::CaptureRect(GetParam().screen, game->sharePictureCtrl->frameRt->rect->sizeDelta.y);
-    EXPECT_EQ(captured->width(), static_cast<int>(expect.width));
-    EXPECT_EQ(captured->height(), static_cast<int>(expect.height));
+    // The capture is the picture inside an even edge of the frame: every outer pixel is the frame's light
+    // colour (nothing from the dark panel behind it), and the edge is as wide on the left as on the right and top.
+    const int w = captured->width(), hgt = captured->height();
+    ASSERT_GT(w, 100);
+    EXPECT_NEAR(w, hgt, 2) << "a square picture in a square edge";
+    auto isFrame = [&](int x, int y) {
+        const engine::Color c = captured->GetPixel(x, y);
+        return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+    };
+    int darkEdge = 0;
+    for (int y = 0; y < hgt; ++y) darkEdge += !isFrame(0, y) + !isFrame(w - 1, y);
+    for (int x = 0; x < w; ++x) darkEdge += !isFrame(x, 0) + !isFrame(x, hgt - 1);
+    EXPECT_EQ(darkEdge, 0);
+    auto edge = [&](int x0, int y0, int dx, int dy) {
+        int n = 0;
+        for (int x = x0, y = y0; x >= 0 && y >= 0 && x < w && y < hgt && isFrame(x, y); x += dx, y += dy) ++n;
+        return n;
+    };
+    const int left = edge(0, hgt / 2, 1, 0), right = edge(w - 1, hgt / 2, -1, 0), top = edge(w / 2, 0, 0, 1);
+    EXPECT_NEAR(left, right, 1);
+    EXPECT_NEAR(left, top, 1);
+    EXPECT_GT(left, 3);
     std::filesystem::copy_file(SharePictureCtrl::SharedImagePath(),
                                folder + "/" + std::string(GetParam().name) + "_shared.png",
                                std::filesystem::copy_options::overwrite_existing);

@@ -132,6 +132,7 @@ TEST_F(MainEdgeTest, TheUnfinishedRowTakesItsRoomOnlyWhenThereIsOne) {
     rec->imageNum = 5;
     rec->progress = 0.374f;
     rec->_block.emplace();
+    for (int i = 0; i < 9; ++i) rec->_block->Add(std::make_shared<IngBlockInfo>(i % 3, i / 3, i % 3, i / 3));
     DataMgr::instance->ingData._list.Add(rec);
     main->SetIngInfo();
     EXPECT_FLOAT_EQ(main->pictureListRt->rect->OffsetMax().y, -519.5f);
@@ -146,22 +147,31 @@ TEST_F(MainEdgeTest, TheUnfinishedRowTakesItsRoomOnlyWhenThereIsOne) {
 
 TEST_F(MainEdgeTest, HelpOpensOnThePageOfTheTab) {
     StartToMain();
-    const std::pair<Menu, int> cases[] = {{Menu::Ing, 0}, {Menu::Complete, 1}, {Menu::Versus, 5}};
-    for (auto [menu, page] : cases) {
+    // Each tab's own page, read by the page's title in the shipped English texts.
+    const std::pair<Menu, const char*> cases[] = {{Menu::Ing, "Drag and swap"},
+                                                  {Menu::Complete, "Moves and grades"},
+                                                  {Menu::Versus, "Rank Game"},
+                                                  {Menu::Settings, "Settings and cloud save"},
+                                                  {Menu::Versus, "Rank Game"}};
+    for (auto [menu, title] : cases) {
         Show(menu);
         ASSERT_TRUE(h->TapObject("helpBtn"));
         h->Frames(2);
         ASSERT_TRUE(main->helpCtrl->gameObject()->ActiveSelf());
-        EXPECT_EQ(main->helpCtrl->contentIdx, page);
+        const int page = main->helpCtrl->contentIdx;
+        engine::Object* shown = main->helpCtrl->_content[static_cast<size_t>(page)];
+        std::vector<engine::Text*> labels;
+        shown->GetComponentsInChildren<engine::Text>(labels);
+        bool found = false;
+        for (engine::Text* t : labels) found = found || t->text == title;
+        EXPECT_TRUE(found) << "page " << page << " opened from tab " << static_cast<int>(menu) << ", wanted " << title;
+        if (menu == Menu::Settings) {
+            // While the help is open the strip ignores the fingers.
+            Swipe({900, 1100}, {300, 1100}, 10);
+            EXPECT_FLOAT_EQ(StripX(), -3240.f);
+        }
         main->helpCtrl->gameObject()->SetActive(false);
     }
-    // Settings keeps the help's own last page.
-    Show(Menu::Settings);
-    ASSERT_TRUE(h->TapObject("helpBtn"));
-    EXPECT_EQ(main->helpCtrl->contentIdx, 5);
-    // While the help is open the strip ignores the fingers.
-    Swipe({900, 1100}, {300, 1100}, 10);
-    EXPECT_FLOAT_EQ(StripX(), -3240.f);
 }
 
 TEST_F(MainEdgeTest, ButtonsIgnoreATapThatIsPartOfADrag) {
@@ -273,6 +283,31 @@ TEST_F(MainEdgeTest, TheLeaderboardScrollsToItsLastRowByDragAndByWheel) {
     engine::Input::Wheel(view.center(), -1);
     h->Frames(2);
     EXPECT_NEAR(scroll->content->rect->anchoredPosition.y - before, scroll->scrollSensitivity, 0.5f);
+}
+
+TEST_F(MainEdgeTest, ANoticesOneButtonWearsTheConfirmLookSoItsLabelReads) {
+    StartToMain();
+    Show(Menu::Settings);
+    ConfirmPopupCtrl* q = main->confirmPopupCtrl;
+    auto face = [](engine::Button* b) { return dynamic_cast<engine::Image*>(b->targetGraphic); };
+    const auto cancelSprite = face(q->cancelBtn)->sprite;
+    h->Tap(h->ScreenPointOf(main->settingCtrl->loadBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
+    h->Seconds(0.6);
+    ASSERT_TRUE(q->IsSingleButton()) << "no cloud save: a notice";
+    EXPECT_EQ(q->text->text, Common::GetLocalText("noLoad"));
+    // The white confirm label sits on the confirm button's coloured face, not on the white cancel face.
+    EXPECT_EQ(face(q->cancelBtn)->sprite, face(q->confirmBtn)->sprite);
+    EXPECT_EQ(face(q->cancelBtn)->color, face(q->confirmBtn)->color);
+    EXPECT_EQ(q->cancelText->color, q->confirmText->color);
+    EXPECT_NE(face(q->cancelBtn)->sprite, cancelSprite);
+    h->Tap(h->ScreenPointOf(q->cancelBtn->gameObject()));
+    ASSERT_TRUE(h->RunUntil([q] { return !q->gameObject()->ActiveSelf(); }, 60));
+    // A question afterwards has its own cancel look back.
+    q->Show("q", "yes", "no", nullptr);
+    ASSERT_TRUE(h->RunUntil([q] { return q->gameObject()->ActiveSelf(); }, 30));
+    EXPECT_EQ(face(q->cancelBtn)->sprite, cancelSprite);
+    EXPECT_NE(q->cancelText->color, q->confirmText->color);
 }
 
 }  // namespace

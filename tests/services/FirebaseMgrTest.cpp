@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
+#include "data/RecordEvents.h"
 #include "engine/core/Log.h"
 #include "services/LocalAnalytics.h"
 
@@ -84,6 +85,30 @@ TEST_F(FirebaseMgrTest, TheLocalBackEndAppendsOneJsonLinePerEvent) {
     EXPECT_EQ(lines[0], (nlohmann::json{{"time", 77}, {"event", "post_score"}, {"params", {{"score", 5}}}}));
     EXPECT_EQ(lines[1]["event"], "share");
     EXPECT_EQ(lines[1]["params"], (nlohmann::json{{"content_type", "SharePicture"}, {"item_id", "1"}}));
+}
+
+
+TEST_F(FirebaseMgrTest, FirstClearsOfTheRecordSendACountForTheFirstNineAndEveryTenth) {
+    dataMgr->InitUserData();
+    dataMgr->SetStageData();
+    for (int n = 1; n <= 31; ++n) dataMgr->AddClearStage(n, 10, 9);
+    dataMgr->AddClearStage(5, 10, 9);  // cleared again: no event
+    std::vector<std::string> counts;
+    int levels = 0;
+    for (const auto& e : analytics->events) {
+        if (e.name.rfind("ClearCount_", 0) == 0) counts.push_back(e.name.substr(11));
+        if (e.name == "level_up") ++levels;
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "20", "30"}));
+    EXPECT_EQ(levels, 31);
+}
+
+TEST_F(FirebaseMgrTest, AManagerGoneLeavesTheRecordsHookToTheOneThatReplacedIt) {
+    // A new scene's manager wakes before the old one is destroyed.
+    FirebaseMgr* next = engine::Object::Create("NextScene")->AddComponent<FirebaseMgr>();
+    engine::Object::Destroy(firebase->gameObject());
+    engine::World::Get().Frame();
+    EXPECT_EQ(RecordEvents::FirstClear().Owner(), next);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Prefs.h"
 #include "services/LocalNotificationService.h"
+#include "services/ReminderScheduler.h"
 
 namespace {
 
@@ -243,3 +244,47 @@ TEST_F(PushMgrWiringTest, TheDataManagersLoadCompletionRunsInitAndItsSettingsDec
 }
 
 }  // namespace
+
+// Handed to the desktop's scheduler (the calls are recorded, see ReminderSchedulerTest.cpp).
+using Calls = std::vector<std::vector<std::string>>;
+std::unique_ptr<ReminderScheduler> Recording(Calls& calls, const std::string& dataDir);
+
+TEST_F(LocalNotificationServiceTest, EveryScheduledReminderGetsATimerAndCancellingStopsTheirTimers) {
+    Calls calls;
+    auto s = Make();
+    s.SetScheduler(Recording(calls, "/home/ann/.local/share/brindle"));
+    const std::string a = s.ScheduleLocalNotification(At(87400, "one day"));
+    const std::string b = s.ScheduleLocalNotification(At(260200, "three days"));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0][4], "--unit=" + Recording(calls, "/home/ann/.local/share/brindle")->UnitName(a));
+    EXPECT_EQ(calls[1][5], "--on-calendar=" + ReminderScheduler::CalendarTime(260200));
+    calls.clear();
+    s.CancelAllLocalNotifications();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].size(), 6u);
+    EXPECT_EQ(calls[0][4], Recording(calls, "/home/ann/.local/share/brindle")->UnitName(a) + ".timer");
+    EXPECT_EQ(calls[0][5], Recording(calls, "/home/ann/.local/share/brindle")->UnitName(b) + ".timer");
+}
+
+TEST_F(LocalNotificationServiceTest, ATimersRunKeepsAReminderItCouldNotShowForTheNextStart) {
+    {
+        auto s = Make();
+        s.ScheduleLocalNotification(At(2000, "soon"));
+        s.ScheduleLocalNotification(At(9000, "later"));
+    }
+    now = 3000;
+    desktop = false;
+    {
+        auto run = Make();
+        run.keepUnshown = true;
+        run.Poll();
+        EXPECT_EQ(shown, (std::vector<std::string>{"Brindle|soon"})) << "tried once";
+        ASSERT_EQ(run.Scheduled().size(), 2u) << "not shown, so still waiting";
+    }
+    desktop = true;
+    auto game = Make();  // the next start shows it
+    game.Poll();
+    EXPECT_EQ(shown.back(), "Brindle|soon");
+    ASSERT_EQ(game.Scheduled().size(), 1u);
+    EXPECT_EQ(game.Scheduled()[0].body, "later");
+}

@@ -4,7 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "services/PlatformMgr.h"
 #include "services/SharePictureCtrl.h"
+#include "ui/ToastCtrl.h"
 #include "data/Common.h"
 #include <filesystem>
 
@@ -13,26 +15,34 @@ namespace {
 using gametest::GameSceneFixture;
 
 struct CaptureCase {
-    engine::Vec2 screen;
-    float frame;
+    engine::Rect picture;  // the picture as drawn, in screen pixels
+    float margin;          // the frame's edge in pixels
     engine::Rect expect;
 };
 class CaptureRectTest : public ::testing::TestWithParam<CaptureCase> {};
 
-TEST_P(CaptureRectTest, CentredAndTruncatedToWholePixels) {
+TEST_P(CaptureRectTest, ThePictureWithAnEvenWholePixelEdge) {
     const CaptureCase c = GetParam();
-    const engine::Rect r = SharePictureCtrl::CaptureRect(c.screen, c.frame);
-    EXPECT_FLOAT_EQ(r.width, c.expect.width);
-    EXPECT_FLOAT_EQ(r.height, c.expect.height);
+    const engine::Rect r = SharePictureCtrl::CaptureRect(c.picture, c.margin);
     EXPECT_FLOAT_EQ(r.x, c.expect.x);
     EXPECT_FLOAT_EQ(r.y, c.expect.y);
+    EXPECT_FLOAT_EQ(r.width, c.expect.width);
+    EXPECT_FLOAT_EQ(r.height, c.expect.height);
 }
 
+// The picture's edges rounded inwards to whole pixels, the margin rounded down and added on each side.
 INSTANTIATE_TEST_SUITE_P(Screens, CaptureRectTest,
-                         ::testing::Values(CaptureCase{{1080, 1920}, 1317, {35, 364, 1010, 1192}},
-                                           // 720 x 1010 / 1080 = 673.3: 673 pixels wide
-                                           CaptureCase{{720, 1280}, 1317, {23.5f, 640 - 1192 * 673.f / 1010 / 2, 673,
-                                                                           1192 * 673.f / 1010}}));
+                         ::testing::Values(CaptureCase{{55.3f, 400.6f, 939.4f, 939.4f}, 35.7f, {21, 366, 1008, 1009}},
+                                           CaptureCase{{27.5f, 200.25f, 470, 470}, 17.5f, {11, 184, 503, 503}},
+                                           CaptureCase{{10, 10, 100, 100}, -3, {10, 10, 100, 100}}));
+
+TEST(SharePictureSide, SquareInTheFrameLessTheMessageAndTheEdges) {
+    // 1010 - 2 x 35 = 940 wide; 1317 - 250 - 70 = 997 high: the width decides.
+    EXPECT_FLOAT_EQ(SharePictureCtrl::PictureSide({1010, 1317}), 940);
+    // A short canvas's frame: 987.75 - 250 - 70 = 667.75.
+    EXPECT_FLOAT_EQ(SharePictureCtrl::PictureSide({1010, 987.75f}), 667.75f);
+    EXPECT_FLOAT_EQ(SharePictureCtrl::PictureSide({50, 100}), 0);
+}
 
 class ShareScreenTest : public GameSceneFixture {
 protected:
@@ -84,8 +94,10 @@ TEST_F(ShareScreenTest, EachShareWritesTheCaptureAgainAndHandsItToTheSheet) {
     EXPECT_EQ(r.text, s->input->text() + "\n" + Common::GetMarketUrl());
     auto tex = engine::Texture::Load(r.filePath);
     ASSERT_TRUE(tex);
+    // The 940-unit picture sits at the top of the 1317-unit frame centred on the screen: x 70..1010 and
+    // y 643.5..1583.5, so 35..1045 by 609..1618 with the 35-pixel edge.
     EXPECT_EQ(tex->width(), 1010);
-    EXPECT_EQ(tex->height(), 1192);
+    EXPECT_EQ(tex->height(), 1009);
     h->Seconds(1.1);
     EXPECT_FALSE(s->gameObject()->ActiveSelf());
     std::filesystem::remove(r.filePath);
@@ -111,6 +123,53 @@ TEST(DesktopShareSheet, SavesThePictureInTheShareFolder) {
     ASSERT_FALSE(sheet.lastSavedPath.empty());
     EXPECT_EQ(sheet.lastSavedPath.rfind(dir.path() + "/out/brindle-", 0), 0u);
     EXPECT_TRUE(engine::FileExists(sheet.lastSavedPath));
+}
+
+TEST_F(ShareScreenTest, AShareTellsWhereThePictureWentAndThatTheTextIsOnTheClipboard) {
+    SharePictureCtrl* s = Open();
+    share->outcome = {"/home/player/Pictures/Brindle/brindle-1.png", true};
+    h->Seconds(1.1);
+    ASSERT_TRUE(h->TapObject("shareBtn"));
+    h->Frames(3);
+    ToastCtrl* toast = ToastCtrl::instance;
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(toast->IsShown());
+    EXPECT_EQ(toast->text->text,
+              "Picture saved: /home/player/Pictures/Brindle/brindle-1.png\nThe message is on the clipboard.");
+    // Long enough to read, then gone.
+    h->Seconds(3.0);
+    EXPECT_TRUE(toast->IsShown());
+    h->Seconds(0.6);
+    EXPECT_FALSE(toast->IsShown());
+    (void)s;
+}
+
+TEST_F(ShareScreenTest, ASheetThatTellsNothingShowsNoNotice) {
+    Open();
+    share->outcome = {};
+    h->Seconds(1.1);
+    ASSERT_TRUE(h->TapObject("shareBtn"));
+    h->Frames(3);
+    EXPECT_FALSE(ToastCtrl::instance->IsShown());
+}
+
+TEST_F(GameSceneFixture, BoastLooksOffUntilThereIsAScore) {
+    extraManagers = [](engine::Object& o) { o.AddComponent<PlatformMgr>(); };
+    Build();
+    game->SetGameUI(5);
+    EXPECT_FALSE(game->boastBtn->interactable) << "no entry yet";
+    PlatformMgr::instance->myRankInfo = RankInfo(0, "Ann", 0);
+    game->SetGameUI(5);
+    EXPECT_FALSE(game->boastBtn->interactable) << "no rank and no points";
+    PlatformMgr::instance->myRankInfo = RankInfo(3, "Ann", 1200);
+    game->SetGameUI(5);
+    EXPECT_TRUE(game->boastBtn->interactable);
+    share->outcome = {"", true};
+    h->Tap(h->ScreenPointOf(game->boastBtn->gameObject()));
+    ASSERT_EQ(share->requests.size(), 1u);
+    h->Frames(2);
+    ASSERT_NE(ToastCtrl::instance, nullptr);
+    EXPECT_EQ(ToastCtrl::instance->text->text, "The message is on the clipboard.");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_P(SafeAreaTest, PanelFollowsTheSafeAreaOnceTheDataManagerExists) {
         Object::CreateUI("content", canvas);
         ctrl = SafeAreaCtrl::WrapCanvasContent(canvas);
     });
-    ASSERT_EQ(canvas->FindChild("SafeArea/content") != nullptr, true) << "the content moved under the panel";
+    ASSERT_EQ(canvas->FindChild("SafeArea/Layout/content") != nullptr, true) << "the content moved under the panel";
     h.Frames(2);
     RectTransform before = *ctrl->rt;
     Object::Create("DataMgr");  // the panel waits for the data manager

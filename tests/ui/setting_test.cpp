@@ -133,4 +133,22 @@ TEST_F(SettingTest, AnUndecodableCloudCopyIsNamedUnreadableAndReplacedOnlyOnConf
     EXPECT_NE(Services::Cloud().GetString("BrindlePuzzle_userData"), "not a save at all");
 }
 
+
+TEST_F(SettingTest, ASettingsScreenGoingAwayLeavesTheMusicLineToTheOneThatCameAfter) {
+    SettingCtrl* first = Open();
+    ASSERT_EQ(SoundMgr::bgmLabelHook.Owner(), first);
+    // Another scene's settings screen is set up before this one is destroyed, as a scene change does.
+    engine::Object* other = engine::Object::CreateUI("OtherSettings", first->gameObject()->Parent());
+    SettingCtrl* next = other->AddComponent<SettingCtrl>();
+    next->Init();
+    ASSERT_EQ(SoundMgr::bgmLabelHook.Owner(), next);
+    engine::Object::Destroy(first->gameObject());
+    h->Frames(1);
+    EXPECT_EQ(SoundMgr::bgmLabelHook.Owner(), next) << "the old screen cleared only its own hook";
+    EXPECT_TRUE(static_cast<bool>(SoundMgr::bgmLabelHook));
+    engine::Object::Destroy(other);
+    h->Frames(1);
+    EXPECT_FALSE(static_cast<bool>(SoundMgr::bgmLabelHook));
+}
+
 }  // namespace

@@ -109,7 +109,10 @@ Json Of(const UserDataList& list) {
                  j["_time"] = DictJson(u._time, [](const std::optional<nrbf::DateTime>& t) {
                    return t ? Json(t->dateData) : Json(nullptr);
                  });
-                 j["_string"] = u._string ? DictJson(*u._string, [](const std::string& s) { return Json(s); }) : Json(nullptr);
+                 j["_string"] = u._string ? DictJson(*u._string, [](const std::optional<std::string>& s) {
+                   return s ? Json(*s) : Json(nullptr);
+                 })
+                                          : Json(nullptr);
                  j["_dict"] = DictJson(u._dict, [](const UserData::SIntDict& d) { return DictJson(d, SIntJson); });
                  return j;
                })}};
@@ -140,7 +143,8 @@ Json Of(const IngDataList& list) {
 Json Of(const LocalTextList& list) {
   return Json{{"kind", "local"}, {"list", ListJson(list, [](const LocalTextInfo& row) {
                  Json j;
-                 for (const auto& [name, field] : LocalTextInfo::kFields) j[std::string(name)] = row.*field;
+                 for (const auto& [name, field] : LocalTextInfo::kFields)
+                   j[std::string(name)] = row.IsNull(name) ? Json(nullptr) : Json(row.*field);
                  return j;
                })}};
 }
@@ -159,7 +163,10 @@ UserDataList RecordFrom(const Json& j) {
     if (At(u, "_string").is_null()) {
       d._string.reset();
     } else {
-      d._string = DictFrom<std::string>(At(u, "_string"), StrFrom);
+      d._string = DictFrom<std::optional<std::string>>(At(u, "_string"), [](const Json& t) -> std::optional<std::string> {
+        if (t.is_null()) return std::nullopt;
+        return StrFrom(t);
+      });
     }
     d._dict = DictFrom<UserData::SIntDict>(At(u, "_dict"), [](const Json& x) { return DictFrom<SInt>(x, SIntFrom); });
     return d;
@@ -198,7 +205,9 @@ LocalTextList LocalFrom(const Json& j) {
     LocalTextInfo row;
     for (const auto& [name, field] : LocalTextInfo::kFields) {
       std::string n(name);
-      if (r.contains(n)) row.*field = StrFrom(r.at(n));
+      if (!r.contains(n)) continue;
+      if (r.at(n).is_null()) row.SetNull(name);
+      else row.*field = StrFrom(r.at(n));
     }
     return row;
   });

@@ -208,6 +208,12 @@ void Bird(cairo_t* cr, Rng& rng, double cx, double cy, double s) {
 
 }  // namespace
 
+Setting AnimalSetting(int variant) {
+  static constexpr Setting kByKind[6] = {Setting::Indoor, Setting::Night,      Setting::Outdoor,
+                                         Setting::Winter, Setting::Underwater, Setting::Outdoor};
+  return kByKind[variant % 6];
+}
+
 void PaintAnimal(cairo_t* cr, Rng& rng, int variant) {
   const int kind = variant % 6;
   const double s = rng.Range(290, 360);
@@ -267,16 +273,41 @@ void PaintAnimal(cairo_t* cr, Rng& rng, int variant) {
     Owl(cr, rng, cx, cy, s);
   } else if (kind == 2) {  // fox in an autumn wood
     FillVertical(cr, 0, 0, 1000, 1000, {Hsv(0.08 + bgHue * 0.06, 0.45, 0.95), Hsv(0.03, 0.7, 0.6)});
-    for (int i = 0; i < 9; ++i) {
-      const double x = rng.Range(0, 1000);
-      cairo_rectangle(cr, x, 0, rng.Range(20, 50), 1000);
-      SetColor(cr, {0.45, 0.3, 0.2}, rng.Range(0.3, 0.7));
+    for (int i = 0; i < 9; ++i) {  // trunks, far ones paler, each with its bark
+      const double x = rng.Range(0, 1000), w = rng.Range(20, 60), far = rng.Range(0.0, 0.5);
+      cairo_rectangle(cr, x, -10, w, 1020);
+      FillOutlined(cr, Mix({0.45, 0.3, 0.2}, {0.95, 0.75, 0.55}, far), 2.5);
+      for (double by = rng.Range(20, 80); by < 1000; by += rng.Range(50, 110)) {
+        cairo_move_to(cr, x + w * 0.25, by);
+        cairo_curve_to(cr, x + w * 0.4, by + 12, x + w * 0.6, by - 12, x + w * 0.75, by);
+      }
+      SetColor(cr, kInk, 0.45);
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
+    }
+    // Toadstools among the fallen leaves.
+    for (int i = 0, n = rng.Int(4, 7); i < n; ++i) {
+      const double x = rng.Range(30, 970), y = rng.Range(820, 980), m = rng.Range(16, 28);
+      cairo_rectangle(cr, x - m * 0.25, y - m, m * 0.5, m);
+      FillOutlined(cr, {0.97, 0.93, 0.85}, 2);
+      cairo_arc(cr, x, y - m, m, kPi, 2 * kPi);
+      cairo_close_path(cr);
+      FillOutlined(cr, {0.85, 0.15, 0.1}, 2);
+      for (int k = 0; k < 3; ++k) Circle(cr, x + (k - 1) * m * 0.45, y - m * (1.35 + (k % 2) * 0.2), m * 0.12);
+      SetColor(cr, {1, 1, 1});
       cairo_fill(cr);
     }
     for (int i = 0; i < 260; ++i) {
       Ellipse(cr, rng.Range(0, 1000), rng.Range(0, 1000), rng.Range(8, 18), rng.Range(4, 8), rng.Range(0, kPi));
       SetColor(cr, Hsv(rng.Range(0.0, 0.13), 0.8, rng.Range(0.6, 1.0)), 0.85);
-      cairo_fill(cr);
+      if (i % 4 == 0) {
+        cairo_fill_preserve(cr);
+        SetColor(cr, kInk, 0.6);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+      } else {
+        cairo_fill(cr);
+      }
     }
     Fox(cr, rng, cx - s * 0.2, cy, s);
   } else if (kind == 3) {  // penguin on the ice
@@ -289,12 +320,21 @@ void PaintAnimal(cairo_t* cr, Rng& rng, int variant) {
         Glow(cr, i * 35 + rng.Range(-10, 10), 200 + std::sin(i * 0.4 + bgHue * 6) * 90, rng.Range(70, 130),
              Hsv(0.35 + rng.Range(-0.05, 0.1), 0.7, 1.0), 0.3);
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i) {  // icebergs with a shaded side
       const double x = rng.Range(0, 1000), h = rng.Range(80, 220);
       cairo_move_to(cr, x - h, 620);
+      cairo_line_to(cr, x - h * 0.3, 620 - h * 0.7);
       cairo_line_to(cr, x, 620 - h);
+      cairo_line_to(cr, x + h * 0.35, 620 - h * 0.55);
       cairo_line_to(cr, x + h * 0.8, 620);
-      SetColor(cr, Hsv(0.55, rng.Range(0.05, 0.2), rng.Range(0.85, 1.0)));
+      cairo_close_path(cr);
+      FillOutlined(cr, Hsv(0.55, rng.Range(0.05, 0.2), rng.Range(0.85, 1.0)), 2.5);
+      cairo_move_to(cr, x, 620 - h);
+      cairo_line_to(cr, x + h * 0.35, 620 - h * 0.55);
+      cairo_line_to(cr, x + h * 0.8, 620);
+      cairo_line_to(cr, x + h * 0.1, 620);
+      cairo_close_path(cr);
+      SetColor(cr, {0.55, 0.7, 0.9}, 0.45);
       cairo_fill(cr);
     }
     FillVertical(cr, 0, 600, 1000, 400, {{0.92, 0.96, 1.0}, {0.7, 0.82, 0.92}});
@@ -313,6 +353,26 @@ void PaintAnimal(cairo_t* cr, Rng& rng, int variant) {
       SetColor(cr, {1, 1, 1}, rng.Range(0.5, 0.95));
       cairo_fill(cr);
     }
+    // An igloo of snow blocks.
+    const double ix = cx > 500 ? rng.Range(90, 260) : rng.Range(740, 910), iy = rng.Range(700, 760), ir = rng.Range(70, 100);
+    cairo_arc(cr, ix, iy, ir, kPi, 2 * kPi);
+    cairo_close_path(cr);
+    FillOutlined(cr, {0.96, 0.98, 1.0}, 2.5);
+    for (int r = 1; r < 4; ++r) {
+      const double yy = iy - ir * r / 4.0, half = std::sqrt(ir * ir - (iy - yy) * (iy - yy));
+      cairo_move_to(cr, ix - half, yy);
+      cairo_line_to(cr, ix + half, yy);
+      for (double bx = ix - half + (r % 2) * 20; bx < ix + half; bx += 40) {
+        cairo_move_to(cr, bx, yy);
+        cairo_line_to(cr, bx, yy + ir / 4.0);
+      }
+    }
+    SetColor(cr, {0.5, 0.62, 0.8}, 0.8);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_arc(cr, ix, iy, ir * 0.32, kPi, 2 * kPi);
+    cairo_close_path(cr);
+    FillOutlined(cr, {0.25, 0.32, 0.45}, 2.5);
     Penguin(cr, rng, cx, cy + 40, s * 0.85);
   } else if (kind == 4) {  // fish in a reef
     FillVertical(cr, 0, 0, 1000, 1000, {{0.15, 0.55, 0.75}, {0.03, 0.2, 0.4}});
@@ -336,12 +396,41 @@ void PaintAnimal(cairo_t* cr, Rng& rng, int variant) {
   } else {  // bird on a blossom branch
     FillVertical(cr, 0, 0, 1000, 1000, {Hsv(bgHue, 0.2, 0.98), Hsv(bgHue + 0.4, 0.3, 0.85)});
     for (int i = 0; i < 5; ++i) Cloud(cr, rng, rng.Range(0, 1000), rng.Range(80, 900), rng.Range(150, 300), {1, 1, 1}, 0.6);
+    // Spring hills far below the branch, dotted with trees.
+    for (int layer = 0; layer < 2; ++layer) {
+      const Wave w = MakeWave(rng, 760 + layer * 110, 40, 0.5);
+      SetColor(cr, Hsv(0.28 + layer * 0.03, 0.35 + layer * 0.15, 0.85 - layer * 0.12));
+      FillWave(cr, w, 1010);
+      for (int i = 0; i < 8; ++i) {
+        const double x = rng.Range(0, 1000);
+        Tree(cr, rng, x, w.At(x) + 5, rng.Range(40, 70) * (1 + layer * 0.5), Hsv(rng.Chance(0.5) ? 0.95 : 0.3, 0.35, 0.9), false);
+      }
+    }
     cairo_set_line_width(cr, 30);
     cairo_move_to(cr, -10, cy + s * 0.55);
     cairo_curve_to(cr, 300, cy + s * 0.6, 600, cy + s * 0.45, 1010, cy + s * 0.8);
     SetColor(cr, {0.35, 0.22, 0.15});
     cairo_stroke(cr);
-    for (int i = 0; i < 70; ++i) {
+    // Twigs from the branch and from the picture's edges, blossoming along their length.
+    for (int t = 0; t < 7; ++t) {
+      const double x0 = t < 4 ? rng.Range(0, 1000) : (t % 2 ? -10 : 1010);
+      const double y0 = t < 4 ? cy + s * 0.55 + (x0 / 1000.0) * s * 0.25 : rng.Range(80, 900);
+      const double x1 = x0 + rng.Range(-260, 260) + (t >= 4 ? (t % 2 ? 300 : -300) : 0), y1 = y0 - rng.Range(120, 380);
+      cairo_move_to(cr, x0, y0);
+      cairo_curve_to(cr, x0, (y0 + y1) / 2, (x0 + x1) / 2, y1, x1, y1);
+      SetColor(cr, {0.35, 0.22, 0.15});
+      cairo_set_line_width(cr, 9);
+      cairo_stroke(cr);
+      for (int b = 1; b <= 6; ++b) {
+        const double u = b / 6.0, bx = x0 + (x1 - x0) * u + rng.Range(-12, 12), by = y0 + (y1 - y0) * u + rng.Range(-12, 12);
+        for (int p = 0; p < 5; ++p) Circle(cr, bx + std::cos(p * 1.2566) * 10, by + std::sin(p * 1.2566) * 10, 9);
+        FillOutlined(cr, Hsv(0.95, rng.Range(0.15, 0.45), 1.0), 1.6);
+        Circle(cr, bx, by, 4);
+        SetColor(cr, {0.9, 0.6, 0.2});
+        cairo_fill(cr);
+      }
+    }
+    for (int i = 0; i < 50; ++i) {
       const double x = rng.Range(0, 1000), y = rng.Range(0, 1000);
       for (int p = 0; p < 5; ++p) {
         Circle(cr, x + std::cos(p * 1.2566) * 9, y + std::sin(p * 1.2566) * 9, 8);

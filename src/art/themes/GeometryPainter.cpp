@@ -32,8 +32,13 @@ void PaintGeometry(cairo_t* cr, Rng& rng, int variant) {
             cairo_line_to(cr, x, y + c);
           }
           cairo_close_path(cr);
-          SetColor(cr, Jitter(rng, field(x + c * (0.3 + k * 0.4), y + c * 0.5), 0.1));
-          cairo_fill(cr);
+          // Each facet catches the light a little differently, and a pale edge cuts it from its neighbours.
+          const Rgb f = Jitter(rng, field(x + c * (0.3 + k * 0.4), y + c * 0.5), 0.1);
+          SetColor(cr, rng.Chance(0.5) ? Lighter(f, rng.Range(0.0, 0.3)) : Darker(f, rng.Range(0.0, 0.25)));
+          cairo_fill_preserve(cr);
+          SetColor(cr, {1, 1, 1}, 0.35);
+          cairo_set_line_width(cr, 2);
+          cairo_stroke(cr);
         }
       }
     // A subject over the field: a low sun of rings or a mountain of darker triangles.
@@ -41,7 +46,18 @@ void PaintGeometry(cairo_t* cr, Rng& rng, int variant) {
     for (int k = 0; k < 6; ++k) {
       Circle(cr, sx, sy, sr * (1.0 - k * 0.15));
       SetColor(cr, Hsv(h0 + 0.5 + k * 0.04, 0.7, 0.6 + k * 0.07), 0.55);
-      cairo_fill(cr);
+      cairo_fill_preserve(cr);
+      SetColor(cr, k % 2 ? Rgb{1, 1, 1} : kInk, 0.45);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      for (int r = 0; r < 12; ++r) {
+        const double a = r * kPi / 6 + k * 0.26;
+        cairo_move_to(cr, sx + std::cos(a) * sr * (0.85 - k * 0.15), sy + std::sin(a) * sr * (0.85 - k * 0.15));
+        cairo_line_to(cr, sx + std::cos(a) * sr * (1.0 - k * 0.15), sy + std::sin(a) * sr * (1.0 - k * 0.15));
+      }
+      SetColor(cr, {1, 1, 1}, 0.5);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
     }
   } else if (kind == 1) {  // concentric rings around several centres
     for (int i = 0; i < 20; ++i) {  // diagonal bands under the rings
@@ -55,10 +71,16 @@ void PaintGeometry(cairo_t* cr, Rng& rng, int variant) {
     }
     for (int k = 0, n = rng.Int(6, 9); k < n; ++k) {
       const double cx = rng.Range(0, 1000), cy = rng.Range(0, 1000), rmax = rng.Range(120, 380);
-      for (double r = rmax; r > 10; r -= rng.Range(18, 40)) {
+      int ring = 0;
+      for (double r = rmax; r > 10; r -= rng.Range(18, 40), ++ring) {
         Circle(cr, cx, cy, r);
-        SetColor(cr, Jitter(rng, field(cx + r, cy - r * 0.5), 0.12), 0.85);
-        cairo_fill(cr);
+        // Alternate light and dark rings with a fine pale edge, so each ring reads on its own.
+        const Rgb c = Jitter(rng, field(cx + r, cy - r * 0.5), 0.12);
+        SetColor(cr, ring % 2 ? Lighter(c, 0.3) : Darker(c, 0.2), 0.9);
+        cairo_fill_preserve(cr);
+        SetColor(cr, {1, 1, 1}, 0.55);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
       }
     }
   } else if (kind == 2) {  // modernist grid: each square holds an arc, a half disc or a bar
@@ -123,7 +145,10 @@ void PaintGeometry(cairo_t* cr, Rng& rng, int variant) {
         cairo_restore(cr);
       }
       SetColor(cr, Hsv(h0 + rng.Range(-0.1, spread + 0.1), rng.Range(0.5, 0.9), rng.Range(0.5, 1.0)), rng.Range(0.35, 0.7));
-      cairo_fill(cr);
+      cairo_fill_preserve(cr);
+      SetColor(cr, rng.Chance(0.5) ? Rgb{1, 1, 1} : kInk, 0.5);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
     }
   }
   // Fine lines across the whole field: they break any remaining flat area into distinguishable parts.

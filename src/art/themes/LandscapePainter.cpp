@@ -64,6 +64,12 @@ void PaintLandscape(cairo_t* cr, Rng& rng, int variant) {
     cairo_set_source(cr, p);
     FillWave(cr, w, 1010);
     cairo_pattern_destroy(p);
+    // A darker line along the crest sets each hill off from the one behind it.
+    cairo_move_to(cr, -10, w.At(-10));
+    for (double x = -10; x <= 1010; x += 8) cairo_line_to(cr, x, w.At(x));
+    SetColor(cr, Darker(c, 0.35), 0.7);
+    cairo_set_line_width(cr, 2.0 + 1.5 * t);
+    cairo_stroke(cr);
     // Trees along the crest of the middle and near layers.
     if (i >= 1) {
       const int trees = rng.Int(6, 16);

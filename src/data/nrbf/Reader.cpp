@@ -95,10 +95,15 @@ class Parser {
     return s;
   }
 
+  // Every member and element takes room in the graph before it is read, so the count a record declares must be
+  // backed by the stream: each value costs at least one byte, bar runs of nulls, which a writer only uses for an
+  // array's unused tail. A few bytes can thus never ask for more than a few times their size.
   void Spend(size_t n) {
-    if (n > lim_.maxElements - spent_) Fail("more members and elements than the limit allows");
+    const size_t backed = std::min(lim_.maxElements, kValuesPerByte * b_.size() + 1024);
+    if (n > backed - spent_) Fail("more members and elements than the stream's " + std::to_string(b_.size()) + " bytes can hold");
     spent_ += n;
   }
+  static constexpr size_t kValuesPerByte = 8;
 
   // Writers number objects from 1 upwards, so most ids index a table; the rest (negative, sparse) are sorted
   // once at the end.

@@ -1,6 +1,7 @@
 // Small value types shared by the whole engine: vectors, colours, rectangles.
 #pragma once
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace engine {
@@ -73,6 +74,12 @@ struct Rect {
 
 inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
+// Counters read from saves can hold anything: adding to one stops at the ends of int instead of wrapping.
+inline int SaturatingAdd(int a, int b) {
+    int out;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float kPi = 3.14159265358979323846f;
 

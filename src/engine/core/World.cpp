@@ -202,6 +202,21 @@ bool World::Ready(const WaitState& w, bool endOfFrame) const {
     return false;
 }
 
+double World::SecondsToNextTimedRoutine() const {
+    double next = -1;
+    for (const auto& [id, e] : routines_) {
+        if (e.killed || !e.routine.GetHandle()) continue;
+        const WaitState& w = e.routine.GetHandle().promise().root->wait;
+        double left;
+        if (w.kind == WaitKind::RealSeconds) left = w.until - Time::realtimeSinceStartup();
+        else if (w.kind == WaitKind::Seconds && Time::timeScale() > 0) left = (w.until - Time::time()) / Time::timeScale();
+        else continue;
+        left = std::max(0.0, left);
+        if (next < 0 || left < next) next = left;
+    }
+    return next;
+}
+
 void World::ResumeReady(bool endOfFrame) {
     std::vector<RoutineId> ids;
     ids.reserve(routines_.size());

@@ -41,6 +41,9 @@ public:
     static void Guard(const char* where, const std::function<void()>& fn);
 
     size_t RoutineCount() const { return routines_.size(); }
+    // Seconds of real time until the first routine waiting on Seconds or RealSeconds is due (0 when one is due
+    // already), or a negative number when none waits on time: how long an idle loop may sleep.
+    double SecondsToNextTimedRoutine() const;
     size_t ComponentCount() const { return components_.size(); }
 
 private:

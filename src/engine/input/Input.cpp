@@ -1,5 +1,5 @@
-// Per-frame touch phases from a queue of finger events. A press and a release in the same frame are
-// kept apart (Began this frame, Ended the next), so no tap is ever lost.
+// Per-frame touch phases from a queue of finger events. A press and a release or move in the same frame are
+// kept apart (Began this frame, Moved or Ended the next), so no tap is ever lost and no fling becomes one.
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -118,7 +118,9 @@ void Input::BeginFrame() {
             }
         } else if (e.kind == EvKind::Move) {
             if (it == s.fingers.end()) { s.queue.pop_front(); continue; }
-            if (it->second.ended) break;
+            // A press is seen where it happened: moves that came in the same frame (a fast fling during a slow
+            // frame) wait for the next one, or the whole fling would look like a tap where it ended.
+            if (it->second.ended || it->second.beganThisFrame) break;
             it->second.moved = it->second.moved || !(it->second.pos == e.pos);
             it->second.pos = e.pos;
         } else {  // Up or Cancel

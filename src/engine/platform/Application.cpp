@@ -16,8 +16,12 @@
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/Web.h"
+#include "engine/platform/WindowLayout.h"
+#include "engine/render/DamageRegion.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/InputField.h"
 
 namespace engine {
@@ -87,8 +91,16 @@ bool Application::Init(std::string& error) {
             return false;
         }
     } else {
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                                   config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (const auto kept = config_.restoreWindow ? WindowLayout::Load() : std::nullopt) {
+            x = kept->x;
+            y = kept->y;
+            config_.width = kept->w;
+            config_.height = kept->h;
+            if (kept->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        window_ = SDL_CreateWindow(config_.title.c_str(), x, y, config_.width, config_.height, flags);
         if (!window_) {
             error = std::string("cannot open a window (") + SDL_GetError() +
                     "). No display is available: run with --headless, or under xvfb-run.";
@@ -116,7 +128,9 @@ bool Application::Init(std::string& error) {
     };
     SDL_StopTextInput();
     World::Get().SetInputHook([this] { PumpEvents(); });
-    World::Get().SetRenderHook([this] { Renderer::RenderFrame(*device_); });
+    // Headless runs draw every frame (tests and benchmarks count on it); a window draws only what changed.
+    if (config_.headless) World::Get().SetRenderHook([this] { Renderer::RenderFrame(*device_); });
+    else World::Get().SetRenderHook([this] { RenderChanged(); });
     return true;
 }
 
@@ -124,18 +138,32 @@ Vec2 Application::ScreenSize() const { return device_ ? device_->Size() : Vec2{}
 
 void Application::UpdateScreenSize() {
     if (!device_) return;
+    if (window_ && renderer_) {
+        // A window wider than the phone shape shows the game in its middle over the backdrop.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const PixelRect a = WindowLayout::GameArea(ow, oh);
+        device_->SetDrawArea(a.x, a.y, a.w < ow ? a.w : 0, a.h, config_.backdrop);
+    }
     Vec2 s = device_->Size();
     Camera::screenSize = s;
     Device::SetScreenSize(s);
 }
 
 Vec2 Application::ToScreen(float wx, float wy) const {
-    // Window coordinates (y down) to renderer pixels (y up); they differ on high-density displays.
-    int ww = 1, wh = 1;
+    // Window coordinates (y down) to renderer pixels (they differ on high-density displays), then to the game's
+    // area (y up from its lower-left corner).
+    int ww = 1, wh = 1, ow = 0, oh = 0;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    Vec2 s = ScreenSize();
-    float kx = ww > 0 ? s.x / ww : 1.f, ky = wh > 0 ? s.y / wh : 1.f;
-    return {wx * kx, s.y - wy * ky};
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const Vec2 s = ScreenSize();
+    if (ow <= 0 || oh <= 0) {
+        ow = static_cast<int>(s.x);
+        oh = static_cast<int>(s.y);
+    }
+    const float kx = ww > 0 ? static_cast<float>(ow) / ww : 1.f, ky = wh > 0 ? static_cast<float>(oh) / wh : 1.f;
+    const PixelRect a = WindowLayout::GameArea(ow, oh);
+    return {wx * kx - static_cast<float>(a.x), s.y - (wy * ky - static_cast<float>(a.y))};
 }
 
 int Application::FingerFor(int64_t id) {
@@ -161,19 +189,32 @@ void Application::PumpEvents() {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: World::Get().RequestQuit(); break;
             case SDL_WINDOWEVENT:
+                WindowLayout::Track(window_, e);
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
                     case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        redraw_ = true;
+                        SetPaused(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
                     default: break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    // A press on the backdrop beside the game touches nothing.
+                    const Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (p.x < 0 || p.x > ScreenSize().x) break;
                     mouseDown_ = true;
-                    Input::FingerDown(0, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                    Input::FingerDown(0, p);
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -189,8 +230,10 @@ void Application::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                Vec2 s = ScreenSize();
-                Vec2 p{e.tfinger.x * s.x, s.y - e.tfinger.y * s.y};
+                int ww = 0, wh = 0;
+                if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+                Vec2 p = ToScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                if (!window_) p = {e.tfinger.x * ScreenSize().x, ScreenSize().y - e.tfinger.y * ScreenSize().y};
                 int f = FingerFor(static_cast<int64_t>(e.tfinger.fingerId));
                 if (e.type == SDL_FINGERDOWN) Input::FingerDown(f, p);
                 else if (e.type == SDL_FINGERMOTION) Input::FingerMove(f, p);
@@ -225,34 +268,105 @@ void Application::ToggleFullscreen() {
     if (!window_) return;
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    WindowLayout::Save(window_);
+}
+
+bool Application::WaitWhileHidden(int64_t frame) {
+    const bool hidden = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    if (!hidden) {
+        if (hiddenSince_ >= 0) Log::Info("Window shown -> drawing again from frame " + std::to_string(frame));
+        hiddenSince_ = -1;
+        return false;
+    }
+    // Nothing on the screen: no frame is drawn and the loop sleeps on the event queue until the window comes back.
+    if (hiddenSince_ < 0) {
+        hiddenSince_ = frame;
+        SetPaused(true);
+        Log::Info("Window hidden -> no frames after frame " + std::to_string(frame));
+    }
+    SDL_WaitEventTimeout(nullptr, 500);
+    PumpEvents();
+    return true;
+}
+
+void Application::RenderChanged() {
+    Renderer::Build(device_->Size(), device_->DrawsPixels());
+    const DrawList::Fingerprint now = Renderer::LastFrame().Fingerprints();
+    lastChange_ = redraw_ || now.scene != shown_.scene ? FrameChange::Scene
+                  : now.all != shown_.all              ? FrameChange::Ambient
+                                                       : FrameChange::None;
+    drewLastFrame_ = lastChange_ != FrameChange::None;
+    if (!drewLastFrame_) return;
+    std::vector<Rect> scenery;
+    Renderer::LastFrame().AmbientBounds(scenery);
+    // Only scenery moved: on a software renderer, redraw just around where it was and where it is now, when
+    // that is a small part of the screen (snow is a hundred flakes of a few pixels).
+    bool partial = false;
+    if (lastChange_ == FrameChange::Ambient && device_->software()) {
+        std::vector<Rect> moved = sceneryShown_;
+        moved.insert(moved.end(), scenery.begin(), scenery.end());
+        const Vec2 size = device_->Size();
+        const std::vector<Rect> areas = MergeDamage(moved, size);
+        if (TotalArea(areas) < 0.4f * size.x * size.y) {
+            Renderer::DrawWithin(*device_, areas);
+            partial = true;
+        }
+    }
+    if (!partial) Renderer::Draw(*device_);
+    sceneryShown_ = std::move(scenery);
+    shown_ = now;
+    redraw_ = false;
+}
+
+void Application::WaitForNextFrame(uint64_t start) {
+    auto spent = [start] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+    };
+    const int fullRate = std::max(1, Time::targetFrameRate());
+    const bool busy = Input::touchCount() > 0 || Tweens::Count() > 0 || Web::Pending() > 0;
+    const FramePace pace = config_.headless
+                               ? FramePace{1.0 / fullRate, false}
+                               : FramePacer::Next(lastChange_, busy, World::Get().SecondsToNextTimedRoutine(), fullRate);
+    double left = pace.seconds - spent();
+    if (pace.wakeOnInput && left > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+        // Woken early by input: still no sooner than a full-rate frame, so a stream of mouse motion cannot
+        // drive the loop faster than the screen.
+        left = 1.0 / fullRate - spent();
+    }
+    if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
 int Application::Run() {
     int64_t frame = 0;
     const bool unthrottled = config_.headless && config_.fixedStep;
     while (!World::Get().QuitRequested()) {
+        if (WaitWhileHidden(frame)) continue;
         uint64_t start = SDL_GetPerformanceCounter();
+        // The last frame is always drawn, so that its screenshot is of what the player would see.
+        if (config_.frames >= 0 && frame + 1 >= config_.frames) redraw_ = true;
         World::Get().Frame();
         frame++;
         bool last = World::Get().QuitRequested() || (config_.frames >= 0 && frame >= config_.frames);
         if (last && !config_.screenshot.empty()) {
             std::string err;
-            if (Screenshot::SavePng(config_.screenshot, &err)) Log::Info("Screenshot saved -> " + config_.screenshot);
+            // The whole window as the player sees it, backdrop included.
+            if (device_->HasDrawArea()) device_->SetDrawArea(0, 0, 0, 0, config_.backdrop);
+            const bool saved = Screenshot::SavePng(config_.screenshot, &err);
+            UpdateScreenSize();
+            if (saved) Log::Info("Screenshot saved -> " + config_.screenshot);
             else Log::Error("Screenshot failed -> " + err);
         }
-        device_->Present();
-        frameLog_.Presented(frame);
+        if (drewLastFrame_ || config_.headless) device_->Present();
+        frameLog_.Frame(frame, drewLastFrame_ || config_.headless);
         if (last) break;
-        if (!unthrottled) {
-            double target = 1.0 / std::max(1, Time::targetFrameRate());
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
-            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
-        }
+        if (!unthrottled) WaitForNextFrame(start);
     }
     // However the game ends (window closed, exit question, signal), it goes through the pause path first, as on
     // going to the background: the saves that wait are written and the reminders scheduled.
     paused_ = false;
     SetPaused(true);
+    WindowLayout::Save(window_);
     return 0;
 }
 

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/FrameLog.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/render/DrawList.h"
 #include "engine/platform/WindowRenderer.h"
 
 struct SDL_Window;
@@ -25,6 +28,8 @@ struct AppConfig {
     std::string screenshot;  // the last frame is saved here before quitting
     RendererChoice renderer = RendererChoice::Auto;
     std::string frameLog;    // when set, the time of every presented frame is written here
+    bool restoreWindow = false;  // open the window where and as large as it was left (unless a size was asked for)
+    Color backdrop{0, 0, 0, 1};  // around the 9:16 game in a wider window
 };
 
 class Application {
@@ -48,8 +53,14 @@ public:
 
 private:
     void PumpEvents();
+    // Builds the frame and draws it only when it differs from the one on screen (window only).
+    void RenderChanged();
+    // Sleeps until the next frame is due by the pace the last frame set.
+    void WaitForNextFrame(uint64_t frameStart);
     void SetPaused(bool paused);
     void UpdateScreenSize();
+    // While the window is minimised or hidden: waits for events instead of drawing; true when it did.
+    bool WaitWhileHidden(int64_t frame);
     Vec2 ToScreen(float windowX, float windowY) const;
     int FingerFor(int64_t sdlFinger);
 
@@ -58,8 +69,16 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
     FrameLog frameLog_;
+    // What the window shows: the fingerprints of the frame on screen, whether the screen must be drawn whatever
+    // they say (first frame, exposed, resized), and what the last frame changed.
+    DrawList::Fingerprint shown_{};
+    bool redraw_ = true;
+    bool drewLastFrame_ = true;
+    FrameChange lastChange_ = FrameChange::Scene;
+    std::vector<Rect> sceneryShown_;  // where the scenery of the frame on screen lies
     bool sdlUp_ = false;
     bool paused_ = false;
+    int64_t hiddenSince_ = -1;  // the frame the window was hidden after, -1 while it shows
     bool mouseDown_ = false;
     int nextFinger_ = 1;
     struct FingerMap;

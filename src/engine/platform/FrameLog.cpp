@@ -24,16 +24,16 @@ bool FrameLog::Open(const std::string& path, std::string& error) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::fputs("# presented_ns frame\n", file_);
+    std::fputs("# ns frame p|s\n", file_);
     // The first frame's line goes out at once: a benchmark may be waiting for it.
     lastFlushNs_ = 0;
     return true;
 }
 
-void FrameLog::Presented(int64_t frame) {
+void FrameLog::Frame(int64_t frame, bool presented) {
     if (!file_) return;
     const int64_t now = NowNs();
-    std::fprintf(file_, "%lld %lld\n", static_cast<long long>(now), static_cast<long long>(frame));
+    std::fprintf(file_, "%lld %lld %c\n", static_cast<long long>(now), static_cast<long long>(frame), presented ? 'p' : 's');
     if (now - lastFlushNs_ > 1'000'000'000) {
         std::fflush(file_);
         lastFlushNs_ = now;

@@ -1,5 +1,6 @@
-// The moments frames reach the screen, one line each (--frame-log), so that a benchmark outside the process can
-// tell when the first frame was shown and how evenly the frames came.
+// The moment of every frame, one line each (--frame-log), so that a benchmark outside the process can tell when
+// the first frame was shown and how evenly the frames came: "NS FRAME p" for a frame presented, "NS FRAME s" for one
+// that changed nothing on screen and so was not drawn.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +18,8 @@ public:
     // Starts a new file; false with error set when it cannot be written.
     bool Open(const std::string& path, std::string& error);
     bool open() const { return file_ != nullptr; }
-    // A frame was presented now: writes the steady clock (CLOCK_MONOTONIC) in nanoseconds and the frame number.
-    void Presented(int64_t frame);
+    // A frame ended now (steady clock, CLOCK_MONOTONIC, in nanoseconds), presented or not.
+    void Frame(int64_t frame, bool presented);
 
 private:
     FILE* file_ = nullptr;

@@ -54,17 +54,19 @@ std::string DecodePercent(const std::string& s) {
 }
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds) {
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeoutSeconds, size_t maxBytes) {
     if (url.rfind("file://", 0) == 0) {
         auto r = std::shared_ptr<WebRequest>(new WebRequest());
         r->url_ = url;
         r->timeout_ = timeoutSeconds;
+        r->maxBytes_ = maxBytes;
         S().running.push_back(r);
         return r;
     }
     WebRequestSpec spec;
     spec.url = url;
     spec.timeoutSeconds = timeoutSeconds;
+    spec.maxBytes = maxBytes;
     return Send(std::move(spec));
 }
 
@@ -96,7 +98,7 @@ std::shared_ptr<WebRequest> WebRequest::Send(WebRequestSpec spec) {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(spec.timeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(spec.timeoutSeconds * 1000)));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
     if (spec.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBytes));
@@ -148,10 +150,12 @@ void Web::Poll() {
     // File addresses: answered on this poll, the frame after the request.
     for (auto& r : s.running) {
         if (r->easy_ || r->done_) continue;
-        std::string path = DecodePercent(r->url_.substr(7));
-        if (!ReadFile(path, r->body_)) {
-            r->error_ = "cannot read " + path;
-            r->code_ = 404;
+        std::string path = DecodePercent(r->url_.substr(7)), why;
+        // Regular files only, never past the cap: a FIFO or a device in a bundle's place cannot hold a frame.
+        ReadResult read = ReadFileCapped(path, r->body_, r->maxBytes_ > 0 ? r->maxBytes_ : kDefaultReadCap, &why);
+        if (read != ReadResult::Ok) {
+            r->error_ = "cannot read " + why;
+            r->code_ = read == ReadResult::Missing ? 404 : 403;
         } else {
             r->code_ = 200;
         }

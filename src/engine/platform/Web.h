@@ -27,8 +27,11 @@ struct WebRequestSpec {
 
 class WebRequest {
 public:
-    // Starts a GET for an http, https or file address. The answer arrives on a later frame.
-    static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds = 15);
+    // Starts a GET for an http, https or file address. The answer arrives on a later frame; one longer than
+    // maxBytes is cut off while it streams (a file address too) and reported as an error.
+    static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds = 15,
+                                           size_t maxBytes = kDefaultMaxBytes);
+    static constexpr size_t kDefaultMaxBytes = size_t{64} << 20;
     // Any method with headers and a body; only http and https addresses (file addresses are GET only).
     static std::shared_ptr<WebRequest> Send(WebRequestSpec spec);
 

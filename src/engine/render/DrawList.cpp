@@ -3,12 +3,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.f + 0.5f); }
+// A fast 64-bit mix (not for security): one multiply-xorshift round per word.
+struct Hasher {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    void Add(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+    }
+    void AddBytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            Add(w);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, b + i, n - i);
+        Add(tail ^ (static_cast<uint64_t>(n) << 56));
+    }
+};
+
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -35,6 +58,7 @@ void DrawList::Begin(Vec2 screenSize) {
     clips_.clear();
     clipStack_.clear();
     culled = submitted = 0;
+    ambient_ = false;
 }
 
 void DrawList::PushClip(const Rect& r) {
@@ -59,7 +83,7 @@ void DrawList::Add(const std::shared_ptr<const Texture>& texture, int v0, int i0
     bool covers = opaque && axisAligned && clip < 0 && bounds.x <= 0.5f && bounds.y <= 0.5f &&
                   bounds.xMax() >= screen_.x - 0.5f && bounds.yMax() >= screen_.y - 0.5f;
     items_.push_back({texture, v0, static_cast<int>(vertices_.size()) - v0, i0, static_cast<int>(indices_.size()) - i0,
-                      opaque ? Blend::None : Blend::Alpha, clip, covers});
+                      opaque ? Blend::None : Blend::Alpha, clip, covers, ambient_, bounds});
 }
 
 void DrawList::Quad(const std::shared_ptr<const Texture>& texture, const Vec2 p[4], const Vec2 uv[4], Color color) {
@@ -121,11 +145,67 @@ void DrawList::Mesh(const std::shared_ptr<const Texture>& texture, const Vertex*
     Add(texture, v0, i0, {x0, y0, x1 - x0, y1 - y0}, opaque && (!texture || texture->opaque()), false);
 }
 
-void DrawList::Submit(RenderDevice& device) {
+DrawList::Fingerprint DrawList::Fingerprints() const {
+    Hasher scene, all;
+    for (Hasher* h : {&scene, &all}) {
+        h->AddBytes(&screen_, sizeof(screen_));
+        h->AddBytes(&background, sizeof(background));
+        h->Add(items_.size());
+    }
+    for (const Item& it : items_) {
+        Hasher item;
+        // A texture's id and version say what its pixels are; its address may be reused by another.
+        item.Add(it.texture ? it.texture->id() : 0);
+        item.Add(it.texture ? it.texture->version() : 0);
+        item.Add((static_cast<uint64_t>(it.blend) << 1) | (it.coversScreen ? 1 : 0));
+        if (it.clip >= 0) item.AddBytes(&clips_[static_cast<size_t>(it.clip)], sizeof(Rect));
+        item.AddBytes(&vertices_[static_cast<size_t>(it.v0)], sizeof(Vertex) * static_cast<size_t>(it.vn));
+        for (int n = 0; n < it.in; ++n) item.Add(static_cast<uint64_t>(indices_[static_cast<size_t>(it.i0 + n)] - it.v0));
+        all.Add(item.h);
+        if (!it.ambient) scene.Add(item.h);
+    }
+    return {scene.h, all.h};
+}
+
+size_t DrawList::FirstShown() const {
     // Nothing under the last opaque full-screen quad can show.
-    size_t start = 0;
     for (size_t i = items_.size(); i-- > 0;)
-        if (items_[i].coversScreen) { start = i; break; }
+        if (items_[i].coversScreen) return i;
+    return 0;
+}
+
+void DrawList::AmbientBounds(std::vector<Rect>& out) const {
+    out.clear();
+    const Rect screen{0, 0, screen_.x, screen_.y};
+    for (size_t i = FirstShown(); i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (!it.ambient) continue;
+        Rect r = Intersect(it.bounds, it.clip >= 0 ? Intersect(screen, clips_[static_cast<size_t>(it.clip)]) : screen);
+        if (r.width > 0 && r.height > 0) out.push_back(r);
+    }
+}
+
+void DrawList::SubmitWithin(RenderDevice& device, const Rect& area) {
+    std::vector<int> idx;
+    for (size_t i = FirstShown(); i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        Rect clip = it.clip >= 0 ? Intersect(area, clips_[static_cast<size_t>(it.clip)]) : area;
+        clip = Intersect(clip, it.bounds);
+        if (clip.width <= 0 || clip.height <= 0) continue;
+        // Clipped to the area, not just to the item: an item's anti-aliased edge may reach past its bounds.
+        Rect drawClip = it.clip >= 0 ? Intersect(area, clips_[static_cast<size_t>(it.clip)]) : area;
+        device.SetClip(&drawClip);
+        idx.clear();
+        for (int n = 0; n < it.in; ++n) idx.push_back(indices_[static_cast<size_t>(it.i0 + n)] - it.v0);
+        device.Draw(it.texture.get(), &vertices_[static_cast<size_t>(it.v0)], it.vn, idx.data(), static_cast<int>(idx.size()),
+                    it.blend);
+        submitted++;
+    }
+    device.SetClip(nullptr);
+}
+
+void DrawList::Submit(RenderDevice& device) {
+    size_t start = FirstShown();
     culled += static_cast<int>(start);
 
     std::vector<int> batch;

@@ -3,6 +3,7 @@
 // submitted, so a cache that drops a texture while the frame is being built (text, atlases) never frees one still
 // to be drawn.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,23 @@ public:
     void Mesh(const std::shared_ptr<const Texture>& texture, const Vertex* vertices, int vertexCount,
               const int* indices, int indexCount, bool opaque);
     void Submit(RenderDevice& device);
+    // Sends only what lies inside area, clipped to it (a frame redrawn in parts; the device was cleared there).
+    void SubmitWithin(RenderDevice& device, const Rect& area);
+    // Screen bounds of the scenery draws, clipped to the screen.
+    void AmbientBounds(std::vector<Rect>& out) const;
+    // Draws added from here on belong to scenery (see WorldRenderer::ambient).
+    void SetAmbient(bool ambient) { ambient_ = ambient; }
+
+    // Fingerprints of what the list would put on screen: of the draws that are not scenery, and of all of them.
+    // Equal fingerprints from one frame to the next mean the frame would look the same.
+    struct Fingerprint {
+        uint64_t scene = 0, all = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+    Fingerprint Fingerprints() const;
 
     int ItemCount() const { return static_cast<int>(items_.size()); }
+    Color background = Color::Black();  // what the device is cleared to first
     int culled = 0;    // items never sent: off screen, clipped away, invisible or covered
     int submitted = 0; // items sent
 
@@ -39,10 +55,14 @@ private:
         Blend blend;
         int clip;  // index into clips_, -1 for none
         bool coversScreen;
+        bool ambient;
+        Rect bounds;
     };
+    size_t FirstShown() const;
     bool Visible(const Rect& bounds) const;
     void Add(const std::shared_ptr<const Texture>& texture, int v0, int i0, const Rect& bounds, bool opaque, bool axisAligned);
     Vec2 screen_;
+    bool ambient_ = false;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Item> items_;

@@ -25,6 +25,13 @@ public:
     // False for the null backend: callers may skip work whose only use is pixels (text rasterising).
     virtual bool DrawsPixels() const { return true; }
     virtual void Clear(Color c) = 0;
+    // Starts a frame that redraws only inside these screen rectangles, each filled with c; the rest of the
+    // target keeps the last frame. The default clears it all, which is always correct.
+    virtual void ClearWithin(Color c, const Rect* areas, int count) {
+        (void)areas;
+        (void)count;
+        Clear(c);
+    }
     // Later draws are clipped to the rectangle (screen pixels); null clears the clip.
     virtual void SetClip(const Rect* screenRect) = 0;
     // A null texture draws the vertex colours alone.

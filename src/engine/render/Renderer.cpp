@@ -44,12 +44,16 @@ void DrawUi(UiDrawContext& ctx, const Object& obj, const UiSpace& space) {
 const DrawList& Renderer::LastFrame() { return List(); }
 
 void Renderer::RenderFrame(RenderDevice& device) {
-    Vec2 screen = device.Size();
+    Build(device.Size(), device.DrawsPixels());
+    Draw(device);
+}
+
+void Renderer::Build(Vec2 screen, bool drawsPixels) {
     Camera::screenSize = screen;
     DrawList& list = List();
     list.Begin(screen);
     Camera* cam = Camera::main;
-    device.Clear(cam ? cam->backgroundColor : Color::Black());
+    list.background = cam ? cam->backgroundColor : Color::Black();
 
     if (cam && cam->IsActiveAndEnabled()) {
         std::vector<WorldRenderer*> world = WorldRenderer::All();
@@ -59,13 +63,26 @@ void Renderer::RenderFrame(RenderDevice& device) {
             if (za != zb) return za > zb;  // farther first
             return a->serial() < b->serial();
         });
-        for (WorldRenderer* r : world) r->Draw(list, *cam);
+        for (WorldRenderer* r : world) {
+            list.SetAmbient(r->ambient);
+            r->Draw(list, *cam);
+        }
+        list.SetAmbient(false);
     }
 
-    UiDrawContext ctx{list, device.DrawsPixels(), 1.f};
+    UiDrawContext ctx{list, drawsPixels, 1.f};
     for (Canvas* c : Canvas::Sorted()) DrawUi(ctx, *c->gameObject(), UiLayout::Root(*c, screen));
     FocusOverlay::DrawAndClear(list);
-    list.Submit(device);
+}
+
+void Renderer::DrawWithin(RenderDevice& device, const std::vector<Rect>& areas) {
+    device.ClearWithin(List().background, areas.data(), static_cast<int>(areas.size()));
+    for (const Rect& a : areas) List().SubmitWithin(device, a);
+}
+
+void Renderer::Draw(RenderDevice& device) {
+    device.Clear(List().background);
+    List().Submit(device);
 }
 
 }  // namespace engine

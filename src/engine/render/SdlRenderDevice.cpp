@@ -101,12 +101,57 @@ SdlRenderDevice::~SdlRenderDevice() {
 }
 
 Vec2 SdlRenderDevice::Size() const {
+    if (area_.w > 0) return {static_cast<float>(area_.w), static_cast<float>(area_.h)};
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlRenderDevice::SetDrawArea(int x, int y, int w, int h, Color backdrop) {
+    area_ = w > 0 && h > 0 ? Area{x, y, w, h} : Area{};
+    backdrop_ = backdrop;
+    // SDL keeps draws, clips and reads relative to the viewport, so the frame needs no other change.
+    if (area_.w > 0) {
+        const SDL_Rect vp{x, y, w, h};
+        SDL_RenderSetViewport(renderer_, &vp);
+    } else {
+        SDL_RenderSetViewport(renderer_, nullptr);
+    }
+}
+
 void SdlRenderDevice::Clear(Color c) {
+    StartFrame();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (area_.w > 0) {
+        // A clear ignores the viewport: the backdrop everywhere, then the frame's colour over the game's area.
+        SDL_SetRenderDrawColor(renderer_, ToByte(backdrop_.r), ToByte(backdrop_.g), ToByte(backdrop_.b), 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+        SDL_RenderFillRect(renderer_, nullptr);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::ClearWithin(Color c, const Rect* areas, int count) {
+    StartFrame();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    for (int i = 0; i < count; ++i) {
+        const Rect& r = areas[i];
+        SDL_Rect sr;
+        sr.x = static_cast<int>(std::floor(r.x));
+        sr.y = static_cast<int>(std::floor(height_ - r.yMax()));
+        sr.w = static_cast<int>(std::ceil(r.xMax())) - sr.x;
+        sr.h = static_cast<int>(std::ceil(height_ - r.y)) - sr.y;
+        if (sr.w > 0 && sr.h > 0) SDL_RenderFillRect(renderer_, &sr);
+    }
+}
+
+void SdlRenderDevice::StartFrame() {
     // A frame starts here: drop the prepared blits nobody drew lately and give the new frame its budget.
     ++frame_;
     Vec2 size = Size();
@@ -132,9 +177,6 @@ void SdlRenderDevice::Clear(Color c) {
             }
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
-    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderDevice::SetClip(const Rect* r) {

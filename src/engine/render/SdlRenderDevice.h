@@ -31,11 +31,17 @@ public:
 
     Vec2 Size() const override;
     void Clear(Color c) override;
+    void ClearWithin(Color c, const Rect* areas, int count) override;
     void SetClip(const Rect* screenRect) override;
     void Draw(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
               Blend blend) override;
     bool ReadPixels(const Rect& screenRect, std::vector<uint8_t>& rgb, int& width, int& height) override;
     void Present() override;
+
+    // Draws the frame in this part of the renderer's output only (pixels from the top-left), the rest filled with
+    // the backdrop colour at each clear; Size() and screen reads are then the area's. w <= 0 draws on all of it.
+    void SetDrawArea(int x, int y, int w, int h, Color backdrop);
+    bool HasDrawArea() const { return area_.w > 0; }
 
     bool software() const { return software_; }
     // Prepared blits kept, and their pixel bytes (software renderers only).
@@ -47,6 +53,10 @@ protected:
 
 private:
     SdlRenderDevice() = default;
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    } area_;
+    Color backdrop_{0, 0, 0, 1};
     SDL_Texture* Upload(const Texture* texture);
     void DetectSoftware();
     // One quad as a blit or a filled rectangle; false when it is not an axis-aligned, evenly coloured one.
@@ -56,6 +66,8 @@ private:
     SDL_Texture* Prepared(const Texture* texture, float sx0, float sy0, float sx1, float sy1, int w, int h, bool flipX,
                           bool flipY, const uint8_t tint[4], bool opaque, Blend blend);
     void ForgetPrepared();
+    // A frame's bookkeeping: its number, its budget, prepared blits and copies unused lately dropped.
+    void StartFrame();
     struct Cached {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;

@@ -12,6 +12,8 @@ class DrawList;
 class WorldRenderer : public Component {
 public:
     int sortingOrder = 0;
+    // Scenery (falling snow): frames in which only ambient renderers change may be shown at a lower rate.
+    bool ambient = false;
     virtual void Draw(DrawList& list, const Camera& camera) = 0;
 
     // Enabled renderers on active objects.

@@ -50,6 +50,20 @@ void Collect(Object* obj, std::vector<Object*>& out) {
 // The scale of a 960-pixel-high screen, so the ring keeps its look at every window size.
 float Px() { return std::max(1.f, Camera::screenSize.y / 960.f); }
 
+// The list (scroll view) a button sits in, or null.
+Object* ListOf(Object* obj) { return obj ? EventSystem::FindHandler<IScrollHandler>(obj) : nullptr; }
+
+// Turns the list as a wheel notch would; true when it moved (the focused button moved with it).
+bool Scroll(Object* list, Object* focused, float notches) {
+    const Vec2 before = UiLayout::ScreenRect(focused).center();
+    for (auto& c : list->Components())
+        if (auto* s = dynamic_cast<IScrollHandler*>(c.get())) {
+            s->OnScroll(notches);
+            break;
+        }
+    return !(UiLayout::ScreenRect(focused).center() == before);
+}
+
 void Press(Object* obj) {
     if (auto* b = obj->GetComponent<Button>()) b->Click();
 }
@@ -129,8 +143,23 @@ void KeyNavigator::Update() {
             if (!Input::NavDown(a.key)) continue;
             const std::vector<Object*> all = Reachable();
             if (all.empty()) break;
-            Object* n = f ? Nearest(all, UiLayout::ScreenRect(f).center(), a.dir, f) : all.front();
-            if (n) s.focused = f = n;
+            if (!f) {
+                s.focused = f = all.front();
+                break;
+            }
+            const Vec2 from = UiLayout::ScreenRect(f).center();
+            // Inside a list the keys stay in it while it can turn that way: the next row first, then a turn.
+            if (Object* list = ListOf(f); list && a.dir.y != 0) {
+                std::vector<Object*> rows;
+                for (Object* o : all)
+                    if (ListOf(o) == list) rows.push_back(o);
+                if (Object* n = Nearest(rows, from, a.dir, f)) {
+                    s.focused = f = n;
+                    break;
+                }
+                if (Scroll(list, f, a.dir.y)) break;
+            }
+            if (Object* n = Nearest(all, from, a.dir, f)) s.focused = f = n;
             break;
         }
         if (f && Input::NavDown(NavKey::Submit)) Press(f);

@@ -187,8 +187,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {}; }
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!draggable || !IsActiveAndEnabled()) return;
     UpdateBounds();
+    // The content follows the finger from where it pressed: a fast fling may be far past the drag threshold
+    // by the first frame that sees it move, and starting from there would lose that part (or, when the whole
+    // fling comes in one frame, all of it).
     Vec2 local;
-    if (!UiLayout::ScreenToLocal(View(), e.position, local)) return;
+    if (!UiLayout::ScreenToLocal(View(), e.pressPosition, local)) return;
     pointerStart_ = local;
     contentStart_ = ContentPosition();
     dragging_ = true;

@@ -85,6 +85,18 @@ int Text::BestFitSize() const {
     return FitSize(kMeasureScale, box);
 }
 
+int Text::TruncatedLines(const TextSettings& s, float pixelHeight) {
+    const TruncateMemo& m = truncate_;
+    const TextSettings& o = m.settings;
+    if (m.height == pixelHeight && m.text == text && o.font == s.font && o.pixelSize == s.pixelSize &&
+        o.wrapWidth == s.wrapWidth && o.lineSpacing == s.lineSpacing && o.align == s.align && o.language == s.language)
+        return m.maxLines;
+    // Keep the lines that fit the height (at least one); 0 when all of them do.
+    const int lines = TextLayout::LinesThatFit(text, s, static_cast<int>(std::floor(pixelHeight + 0.5f)));
+    truncate_ = {text, s, pixelHeight, lines};
+    return truncate_.maxLines;
+}
+
 void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     Color c = DrawColor(ctx.alpha);
     if (text.empty() || c.a <= 0) return;
@@ -93,10 +105,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     Rect r = space.LocalRect();
     int size = SizeFor(scale, {r.width, r.height});
     TextSettings s = Settings(size, scale, r.width);
-    if (verticalOverflow == VerticalWrapMode::Truncate) {
-        // Keep the lines that fit the height (at least one).
-        s.maxLines = TextLayout::LinesThatFit(text, s, static_cast<int>(std::floor(r.height * scale + 0.5f)));
-    }
+    if (verticalOverflow == VerticalWrapMode::Truncate) s.maxLines = TruncatedLines(s, r.height * scale);
     int tw = 0, th = 0;
     std::shared_ptr<Texture> tex;
     if (ctx.drawsPixels) {

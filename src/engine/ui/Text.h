@@ -47,6 +47,17 @@ public:
 
 private:
     std::shared_ptr<Texture> shown_;  // what the label last drew: on screen, so no cache may be the only holder
+    // The lines that fit the height, remembered for the text, settings and height they were found for: laying
+    // out every label in every frame only to count its lines cost a fling most of its frame.
+    struct TruncateMemo {
+        std::string text;
+        TextSettings settings;
+        float height = -1;
+        int maxLines = 0;
+    };
+    int TruncatedLines(const TextSettings& s, float pixelHeight);
+    TruncateMemo truncate_;
+
     Font* ResolvedFont() const { return font ? font : Font::Default(fontStyle); }
     int FitSize(float scale, Vec2 box) const;
     int WidthFitSize(float scale, float width) const;

@@ -119,10 +119,8 @@ void OnlineGameService::ReportScoreWithRun(int64_t score, const std::string& glo
     }
     // Through the outbox: a post made while the server is away is sent when it is back.
     outbox_->Add(Outbox::Kind::Score, "/v1/leaderboards/" + ServerClient::Escape(globalId) + "/scores", body.dump(),
-                 [done](bool accepted, const std::string& error, const ServerReply& reply) {
-                     if (!accepted) Log::Error("The server refused the rank score: " + error);
-                     done(accepted, error);
-                 });
+                 // A refusal is logged by the outbox with the server's reason.
+                 [done](bool accepted, const std::string& error, const ServerReply&) { done(accepted, error); });
 }
 
 void OnlineGameService::ShowLeaderboardUI(const std::string& globalId, std::function<void(const std::string&)> done) {

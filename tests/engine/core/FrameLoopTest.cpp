@@ -334,3 +334,34 @@ TEST_F(FrameLoopTest, ConditionCapturesAreReleasedExactlyOnce) {
     EXPECT_EQ(h->seen, 2) << "the routine's parameter and the test's pointer";
     EXPECT_EQ(sp.use_count(), 1);
 }
+
+TEST_F(FrameLoopTest, TheNextTimedRoutineIsDueWhenItsSecondsAreOverInRealTime) {
+    Object* o = Object::Create("o");
+    auto* seq = o->AddComponent<Sequencer>();
+    Frames(1);
+    EXPECT_LT(World::Get().SecondsToNextTimedRoutine(), 0) << "nothing waits on time";
+    seq->StartRoutine(seq->Forever());
+    Frames(1);
+    EXPECT_LT(World::Get().SecondsToNextTimedRoutine(), 0) << "a per-frame routine has no due time";
+    seq->StartRoutine(seq->WaitSeconds(0.5));
+    EXPECT_NEAR(World::Get().SecondsToNextTimedRoutine(), 0.5, 1e-9);
+    Frames(15);  // a quarter second of 1/60 s steps
+    EXPECT_NEAR(World::Get().SecondsToNextTimedRoutine(), 0.25, 1e-9);
+    int out = 0;
+    seq->StartRoutine(seq->Parent(&out));  // waits 0.1 s inside a child routine
+    EXPECT_NEAR(World::Get().SecondsToNextTimedRoutine(), 0.1, 1e-9) << "the earliest wins, nested waits count";
+    seq->StopAllRoutines();
+    EXPECT_LT(World::Get().SecondsToNextTimedRoutine(), 0) << "stopped routines are never due";
+}
+
+TEST_F(FrameLoopTest, ScaledSecondsAreDueLaterInRealTimeAndNeverWhileTimeStands) {
+    Object* o = Object::Create("o");
+    auto* seq = o->AddComponent<Sequencer>();
+    Frames(1);
+    Time::SetTimeScale(0.5f);
+    seq->StartRoutine(seq->WaitSeconds(0.5));
+    EXPECT_NEAR(World::Get().SecondsToNextTimedRoutine(), 1.0, 1e-9);
+    Time::SetTimeScale(0);
+    EXPECT_LT(World::Get().SecondsToNextTimedRoutine(), 0);
+    Time::SetTimeScale(1);
+}

@@ -28,16 +28,20 @@ struct ScratchDir {
     }
 };
 
-std::vector<std::pair<long long, long long>> ReadLines(const fs::path& p) {
+struct Line {
+    long long ns = 0, frame = 0;
+    char kind = '?';
+};
+std::vector<Line> ReadLines(const fs::path& p) {
     std::ifstream in(p);
-    std::vector<std::pair<long long, long long>> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream s(line);
-        long long ns = 0, frame = 0;
-        s >> ns >> frame;
-        out.emplace_back(ns, frame);
+    std::vector<Line> out;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#') continue;
+        std::istringstream s(text);
+        Line l;
+        s >> l.ns >> l.frame >> l.kind;
+        out.push_back(l);
     }
     return out;
 }
@@ -52,14 +56,13 @@ TEST(FrameLogTest, EachPresentIsALineOnTheSteadyClockAndTheFirstIsReadableAtOnce
     const long long before = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::steady_clock::now().time_since_epoch())
                                  .count();
-    log.Presented(1);
+    log.Frame(1, true);
     // A benchmark outside waits for the first frame: it must be on disk before anything else happens.
     auto first = ReadLines(file);
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_GE(first[0].first, before);
-    EXPECT_EQ(first[0].second, 1);
-    log.Presented(2);
-    log.Presented(5);
+    EXPECT_GE(first[0].ns, before);
+    EXPECT_EQ(first[0].frame, 1);
+    EXPECT_EQ(first[0].kind, 'p');
 }
 
 TEST(FrameLogTest, LinesFollowInOrderAndAreAllThereOnceTheLogCloses) {
@@ -69,13 +72,14 @@ TEST(FrameLogTest, LinesFollowInOrderAndAreAllThereOnceTheLogCloses) {
         FrameLog log;
         std::string error;
         ASSERT_TRUE(log.Open(file.string(), error)) << error;
-        for (int f = 1; f <= 500; ++f) log.Presented(f);
+        for (int f = 1; f <= 500; ++f) log.Frame(f, f % 7 != 0);
     }
     auto lines = ReadLines(file);
     ASSERT_EQ(lines.size(), 500u);
     for (size_t i = 1; i < lines.size(); ++i) {
-        EXPECT_LE(lines[i - 1].first, lines[i].first);
-        EXPECT_EQ(lines[i].second, static_cast<long long>(i + 1));
+        EXPECT_LE(lines[i - 1].ns, lines[i].ns);
+        EXPECT_EQ(lines[i].frame, static_cast<long long>(i + 1));
+        EXPECT_EQ(lines[i].kind, (i + 1) % 7 ? 'p' : 's') << "frame " << i + 1;
     }
 }
 
@@ -86,5 +90,5 @@ TEST(FrameLogTest, AnUnwritablePlaceIsRefusedWithAReason) {
     EXPECT_FALSE(log.Open((dir.path / "missing" / "frames.txt").string(), error));
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
     EXPECT_FALSE(log.open());
-    log.Presented(1);  // harmless when closed
+    log.Frame(1, true);  // harmless when closed
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -302,4 +303,46 @@ TEST(InputField, TypedTextBackspaceLimitAndEnd) {
     h.Type("\n");
     EXPECT_FALSE(f->isFocused());
     EXPECT_EQ(ended, "hél");
+}
+
+namespace {
+// Whether any pixel in the screen band [y0, y1) differs from the background colour.
+bool InkIn(Harness& h, float y0, float y1) {
+    std::vector<uint8_t> rgb;
+    int w = 0, hgt = 0;
+    h.Device().ReadPixels({0, y0, h.screen().x, y1 - y0}, rgb, w, hgt);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        if (rgb[i] > 128 || rgb[i + 1] > 128 || rgb[i + 2] > 128) return true;
+    return false;
+}
+}  // namespace
+
+TEST(TextTest, TruncatedLinesFollowTheTextAndTheHeightFrameAfterFrame) {
+    HarnessOptions o;
+    o.screen = {1080, 1920};
+    o.softwareRenderer = true;
+    Harness h(o);
+    Text* label = nullptr;
+    h.Build([&](Scene&) {
+        Object* canvas = MakeCanvas();
+        Object* t = Object::CreateUI("Label", canvas);
+        t->rect->sizeDelta = {900, 70};  // one 50-unit line fits, two do not
+        label = t->AddComponent<Text>();
+        label->fontSize = 50;
+        label->color = Color::White();
+        label->text = "first line\nsecond line";
+    });
+    // The label is centred: its box spans y 925..995 (one line); a second line would reach below 925.
+    h.Frames(2);
+    EXPECT_TRUE(InkIn(h, 930, 995));
+    EXPECT_FALSE(InkIn(h, 800, 925)) << "the second line is cut";
+    label->gameObject()->rect->sizeDelta = {900, 160};  // now both fit, the box spans 880..1040
+    h.Frames(2);
+    EXPECT_TRUE(InkIn(h, 880, 960)) << "the second line shows once the box is tall enough";
+    label->text = "only line";
+    h.Frames(2);
+    EXPECT_FALSE(InkIn(h, 880, 945)) << "a new text is laid out again";
+    label->text = "one\ntwo\nthree\nfour";
+    h.Frames(2);
+    EXPECT_FALSE(InkIn(h, 700, 875)) << "four lines in a box for two keep two";
 }

@@ -1,1 +1,0 @@
-// The analytics operations are inline in services/FirebaseMgr.h; nothing is defined here.

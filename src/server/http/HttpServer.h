@@ -1,0 +1,59 @@
+// The HTTP/1.1 listener: Beast reads and writes on a few I/O threads, handlers run on a worker pool.
+#pragma once
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/http/Request.h"
+
+namespace server {
+
+class HttpServer {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        uint16_t port = 0;
+        int ioThreads = 1;
+        int workerThreads = 4;
+        int64_t defaultBodyLimit = 64 * 1024;
+        int idleTimeoutSeconds = 30;
+    };
+    // Runs on a worker thread; may block on the stores.
+    using Handler = std::function<Response(const RawRequest& request, const std::string& remoteAddress)>;
+    // The body limit of a request, chosen from its method and target before the body is read.
+    using LimitFor = std::function<int64_t(http::verb method, const std::string& target)>;
+    // Answers a request refused before its handler ran (413, 400); counted by the caller's metrics.
+    using Refused = std::function<void(unsigned status)>;
+
+    HttpServer(Options options, Handler handler, LimitFor limitFor, Refused refused);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and starts serving; returns the bound port (useful with port 0). Throws when it cannot bind.
+    uint16_t Start();
+    // Stops accepting, lets running handlers finish, then closes every connection.
+    void Stop();
+
+private:
+    class Session;
+    void Accept();
+
+    Options options_;
+    Handler handler_;
+    LimitFor limitFor_;
+    Refused refused_;
+    boost::asio::io_context ioc_;
+    std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
+    std::unique_ptr<boost::asio::thread_pool> workers_;
+    std::vector<std::thread> ioThreads_;
+    bool running_ = false;
+};
+
+}  // namespace server

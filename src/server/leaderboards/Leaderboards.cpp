@@ -1,0 +1,341 @@
+// Ranks are standard competition ranks ("1224"): a row's rank is one more than the number of better scores.
+#include "server/leaderboards/Leaderboards.h"
+
+#include <algorithm>
+#include <pqxx/pqxx>
+
+#include "server/Log.h"
+#include "server/http/HttpError.h"
+#include "server/http/Validate.h"
+#include "server/store/Idempotency.h"
+#include "server/store/RedisPool.h"
+
+namespace server {
+namespace {
+
+// Redis keeps scores as doubles: every whole number up to 2^53 is exact.
+constexpr int64_t kMaxScore = (1LL << 53) - 1;
+constexpr int64_t kMaxOffset = 1000000000;
+
+int64_t ScoreOf(const std::string& text) { return static_cast<int64_t>(std::stod(text)); }
+
+std::vector<std::pair<int64_t, int64_t>> Pairs(const RedisReply& reply) {
+    std::vector<std::pair<int64_t, int64_t>> out;
+    auto items = reply.Strings();
+    for (size_t i = 0; i + 1 < items.size(); i += 2)
+        if (items[i] && items[i + 1]) out.emplace_back(std::stoll(*items[i]), ScoreOf(*items[i + 1]));
+    return out;
+}
+
+void Check(const RedisReply& r) {
+    if (r.IsError()) throw StoreUnavailable("redis: " + r.String());
+}
+
+}  // namespace
+
+Leaderboards::Leaderboards(ServerContext& ctx, const RunVerifier* verifier) : ctx_(ctx), verifier_(verifier) {
+    for (const auto& name : ctx_.config.boards) {
+        auto b = std::make_unique<Board>();
+        b->name = name;
+        b->verified = std::find(ctx_.config.verifiedBoards.begin(), ctx_.config.verifiedBoards.end(), name) !=
+                      ctx_.config.verifiedBoards.end();
+        boards_[name] = std::move(b);
+    }
+}
+
+Leaderboards::Board& Leaderboards::BoardOf(const Request& req) {
+    auto it = boards_.find(req.params.at(0));
+    if (it == boards_.end()) throw HttpError(404, "no_such_board", "there is no such leaderboard");
+    return *it->second;
+}
+
+size_t Leaderboards::Rebuild(const std::string& name) {
+    const std::string key = Key(name);
+    size_t copied = 0;
+    int64_t after = 0;
+    for (;;) {
+        auto rows = ctx_.pg->Run([&](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            return t.exec_prepared("lb_best_chunk", name, after);
+        });
+        if (rows.empty()) break;
+        std::vector<std::string> zadd = {"ZADD", key, "GT"};
+        for (const auto& row : rows) {
+            zadd.push_back(row[1].as<std::string>());
+            zadd.push_back(row[0].as<std::string>());
+            after = row[0].as<int64_t>();
+        }
+        Check(ctx_.redis->Command(zadd));
+        copied += rows.size();
+    }
+    Check(ctx_.redis->Command({"SET", ReadyKey(name), "1"}));
+    return copied;
+}
+
+std::vector<RedisReply> Leaderboards::ReadyPipeline(Board& board, std::vector<std::vector<std::string>> commands) {
+    commands.insert(commands.begin(), {"EXISTS", ReadyKey(board.name)});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool stale = board.stale.load();
+        std::vector<RedisReply> replies;
+        if (!stale) {
+            replies = ctx_.redis->Pipeline(commands);
+            for (const auto& r : replies) Check(r);
+            if (replies.front().Integer() == 1) {
+                replies.erase(replies.begin());
+                return replies;
+            }
+        }
+        std::lock_guard lock(board.rebuild);
+        // Another thread may have rebuilt it while this one waited.
+        if (!board.stale.load() && ctx_.redis->Command({"EXISTS", ReadyKey(board.name)}).Integer() == 1) continue;
+        board.stale.store(false);
+        try {
+            size_t n = Rebuild(board.name);
+            Log::Info("leaderboard " + board.name + ": rebuilt from PostgreSQL (" + std::to_string(n) + " players)");
+        } catch (...) {
+            board.stale.store(true);
+            throw;
+        }
+    }
+    throw StoreUnavailable("redis: the board did not become ready");
+}
+
+std::vector<Leaderboards::Row> Leaderboards::RankPage(const std::vector<std::pair<int64_t, int64_t>>& page,
+                                                      int64_t firstRank, int64_t firstOffset) {
+    std::vector<Row> rows;
+    for (size_t i = 0; i < page.size(); ++i) {
+        int64_t rank = i == 0 ? firstRank
+                       : page[i].second == page[i - 1].second ? rows.back().rank
+                                                              : firstOffset + static_cast<int64_t>(i) + 1;
+        rows.push_back({rank, page[i].first, page[i].second});
+    }
+    return rows;
+}
+
+std::vector<std::string> Leaderboards::NamesCommand(const std::vector<int64_t>& ids) {
+    std::vector<std::string> hmget = {"HMGET", "names"};
+    for (auto id : ids) hmget.push_back(std::to_string(id));
+    return hmget;
+}
+
+std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& ids, const RedisReply* fetched) {
+    std::map<int64_t, std::string> names;
+    if (ids.empty()) return names;
+    RedisReply reply;
+    if (!fetched) {
+        reply = ctx_.redis->Command(NamesCommand(ids));
+        fetched = &reply;
+    }
+    Check(*fetched);
+    auto values = fetched->Strings();
+    std::string missing;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i < values.size() && values[i])
+            names[ids[i]] = *values[i];
+        else
+            missing += (missing.empty() ? "" : ",") + std::to_string(ids[i]);
+    }
+    if (!missing.empty()) {
+        auto rows = ctx_.pg->Run([&](pqxx::connection& c) {
+            pqxx::read_transaction t(c);
+            return t.exec_prepared("lb_names", "{" + missing + "}");
+        });
+        std::vector<std::string> hset = {"HSET", "names"};
+        for (const auto& row : rows) {
+            names[row[0].as<int64_t>()] = row[1].as<std::string>();
+            hset.push_back(row[0].as<std::string>());
+            hset.push_back(row[1].as<std::string>());
+        }
+        if (hset.size() > 2) ctx_.redis->Command(hset);
+    }
+    return names;
+}
+
+nlohmann::json Leaderboards::RowsJson(const std::vector<Row>& rows, const RedisReply* fetchedNames) {
+    std::vector<int64_t> ids;
+    for (const auto& r : rows) ids.push_back(r.playerId);
+    auto names = Names(ids, fetchedNames);
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& r : rows)
+        out.push_back({{"rank", r.rank}, {"playerId", std::to_string(r.playerId)}, {"name", names[r.playerId]}, {"score", r.score}});
+    return out;
+}
+
+bool Leaderboards::Verify(const Board& board, const nlohmann::json& body, int64_t score, int64_t playerId) {
+    if (!board.verified) return false;
+    auto run = body.find("run");
+    if (run == body.end() || run->is_null()) {
+        if (ctx_.config.acceptUnverifiedScores) return false;
+        throw HttpError(422, "run_required", "a score on this board must come with its run");
+    }
+    if (!verifier_) {
+        if (ctx_.config.acceptUnverifiedScores) return false;
+        throw HttpError(503, "verification_unavailable", "this server cannot replay runs");
+    }
+    auto verdict = verifier_->Replay(*run);
+    if (!verdict.ok) {
+        Log::Warn("leaderboard " + board.name + ": run refused for player " + std::to_string(playerId) + ": " + verdict.reason);
+        throw HttpError(422, "run_rejected", "the run does not replay: " + verdict.reason);
+    }
+    if (verdict.score != score) {
+        Log::Warn("leaderboard " + board.name + ": score " + std::to_string(score) + " refused for player " +
+                  std::to_string(playerId) + ": the run replays to " + std::to_string(verdict.score));
+        throw HttpError(422, "score_mismatch", "the run does not earn this score",
+                        {{"replayedScore", verdict.score}});
+    }
+    return true;
+}
+
+Response Leaderboards::PostScore(Request& req) {
+    Board& board = BoardOf(req);
+    const std::string route = "score:" + board.name;
+    std::string idemKey = Idempotency::KeyOf(req);
+    if (auto earlier = Idempotency::Earlier(*ctx_.pg, req.playerId, idemKey, route)) return *earlier;
+    auto body = req.JsonBody();
+    int64_t score = Validate::Integer(body, "score", 0, kMaxScore);
+    bool verified = Verify(board, body, score, req.playerId);
+    std::string runText;
+    if (auto run = body.find("run"); run != body.end() && !run->is_null()) runText = run->dump();
+    int64_t now = ctx_.now();
+
+    const std::string key = Key(board.name), member = std::to_string(req.playerId);
+    // The rank a best score takes: one more than the better scores. With Redis away the score still counts (it is
+    // committed in PostgreSQL) and the answer says no rank; the board is rebuilt before it answers again.
+    auto rankOf = [&](int64_t best) -> nlohmann::json {
+        try {
+            return ReadyPipeline(board, {{"ZCOUNT", key, "(" + std::to_string(best), "+inf"}})[0].Integer() + 1;
+        } catch (const StoreUnavailable& e) {
+            board.stale.store(true);
+            Log::Warn("leaderboard " + board.name + ": no rank for a committed score: " + e.what());
+            return nullptr;
+        }
+    };
+    auto answerFor = [&](int64_t best, const nlohmann::json& rank) {
+        return Response::Json(200, {{"board", board.name}, {"score", score}, {"best", best}, {"rank", rank}, {"verified", verified}});
+    };
+    if (idemKey.empty()) {
+        // One statement, so one round trip, committed on its own.
+        int64_t best = ctx_.pg->Run([&](pqxx::connection& c) {
+            pqxx::nontransaction t(c);
+            return t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
+        });
+        try {
+            auto r = ctx_.redis->Pipeline({{"EXISTS", ReadyKey(board.name)},
+                                           {"ZADD", key, "GT", std::to_string(best), member},
+                                           {"ZCOUNT", key, "(" + std::to_string(best), "+inf"}});
+            for (const auto& reply : r) Check(reply);
+            if (r[0].Integer() == 1 && !board.stale.load()) return answerFor(best, r[2].Integer() + 1);
+        } catch (const StoreUnavailable&) {
+        }
+        return answerFor(best, rankOf(best));
+    }
+    // With a key, the answer is stored in the write's transaction, so its rank is taken before the commit.
+    int64_t best = 0;
+    Response answer = ctx_.pg->Run([&](pqxx::connection& c) {
+        pqxx::work t(c);
+        best = t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
+        return Idempotency::Commit(c, t, req.playerId, idemKey, route, answerFor(best, rankOf(best)), now);
+    });
+    if (Idempotency::IsReplay(answer)) return answer;
+    try {
+        Check(ctx_.redis->Command({"ZADD", key, "GT", std::to_string(best), member}));
+    } catch (const std::exception& e) {
+        board.stale.store(true);
+        Log::Warn("leaderboard " + board.name + ": a committed score did not reach Redis: " + e.what());
+    }
+    return answer;
+}
+
+Response Leaderboards::Top(Request& req) {
+    Board& board = BoardOf(req);
+    int64_t limit = Validate::QueryInteger(req.Query("limit"), "limit", 20, 1, ctx_.config.maxPageSize);
+    int64_t offset = Validate::QueryInteger(req.Query("cursor"), "cursor", 0, 0, kMaxOffset);
+    const std::string key = Key(board.name), me = std::to_string(req.playerId);
+    auto first = ReadyPipeline(board, {{"ZREVRANGE", key, std::to_string(offset), std::to_string(offset + limit - 1), "WITHSCORES"},
+                                       {"ZSCORE", key, me},
+                                       {"ZCARD", key}});
+    auto page = Pairs(first[0]);
+    std::optional<int64_t> myScore;
+    if (!first[1].IsNil()) myScore = ScoreOf(first[1].String());
+    int64_t total = first[2].Integer();
+    // One more round trip: the rank of the page's first row (1 on the first page), the caller's rank, the names.
+    std::vector<int64_t> ids;
+    for (const auto& [id, score] : page) ids.push_back(id);
+    if (myScore) ids.push_back(req.playerId);
+    std::vector<RedisCommand> second = {NamesCommand(ids)};
+    bool countFirst = !page.empty() && offset > 0;
+    if (countFirst) second.push_back({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
+    if (myScore) second.push_back({"ZCOUNT", key, "(" + std::to_string(*myScore), "+inf"});
+    std::vector<RedisReply> replies;
+    if (!ids.empty()) {
+        replies = ctx_.redis->Pipeline(second);
+        for (const auto& r : replies) Check(r);
+    }
+    int64_t firstRank = countFirst ? replies[1].Integer() + 1 : 1;
+    std::vector<Row> all = page.empty() ? std::vector<Row>{} : RankPage(page, firstRank, offset);
+    if (myScore) all.push_back({replies.back().Integer() + 1, req.playerId, *myScore});
+    nlohmann::json out = {{"board", board.name}, {"total", total}};
+    auto json = ids.empty() ? nlohmann::json::array() : RowsJson(all, &replies[0]);
+    if (myScore) {
+        out["me"] = json.back();
+        json.erase(json.end() - 1);
+    } else {
+        out["me"] = nullptr;
+    }
+    out["entries"] = json;
+    int64_t next = offset + static_cast<int64_t>(page.size());
+    out["nextCursor"] = static_cast<int64_t>(page.size()) == limit && next < total ? nlohmann::json(std::to_string(next))
+                                                                                 : nlohmann::json(nullptr);
+    return Response::Json(200, out);
+}
+
+Response Leaderboards::AroundMe(Request& req) {
+    Board& board = BoardOf(req);
+    int64_t limit = Validate::QueryInteger(req.Query("limit"), "limit", 10, 1, ctx_.config.maxPageSize);
+    const std::string key = Key(board.name), me = std::to_string(req.playerId);
+    auto first = ReadyPipeline(board, {{"ZREVRANK", key, me}});
+    if (first[0].IsNil()) throw HttpError(404, "not_ranked", "you have no score on this board");
+    int64_t position = first[0].Integer();
+    int64_t start = std::max<int64_t>(0, position - (limit - 1) / 2);
+    auto pageReply = ctx_.redis->Command({"ZREVRANGE", key, std::to_string(start), std::to_string(start + limit - 1), "WITHSCORES"});
+    Check(pageReply);
+    auto page = Pairs(pageReply);
+    if (page.empty()) throw HttpError(404, "not_ranked", "you have no score on this board");
+    auto counted = ctx_.redis->Command({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
+    Check(counted);
+    auto rows = RankPage(page, counted.Integer() + 1, start);
+    return Response::Json(200, {{"board", board.name}, {"entries", RowsJson(rows)}});
+}
+
+Response Leaderboards::Me(Request& req) {
+    Board& board = BoardOf(req);
+    const std::string key = Key(board.name), me = std::to_string(req.playerId);
+    auto first = ReadyPipeline(board, {{"ZSCORE", key, me}});
+    if (first[0].IsNil()) throw HttpError(404, "not_ranked", "you have no score on this board");
+    int64_t score = ScoreOf(first[0].String());
+    auto counted = ctx_.redis->Command({"ZCOUNT", key, "(" + std::to_string(score), "+inf"});
+    Check(counted);
+    auto rows = RowsJson({{counted.Integer() + 1, req.playerId, score}});
+    nlohmann::json out = rows.front();
+    out["board"] = board.name;
+    return Response::Json(200, out);
+}
+
+const std::vector<Statement>& Leaderboards::Statements() {
+    static const std::vector<Statement> all = {
+        // The score and the player's best in one statement: both or neither. Returns the best after this score.
+        {"lb_post",
+         "WITH s AS (INSERT INTO scores (board, player_id, score, verified, run, created_at) "
+         "VALUES ($1, $2, $3, $4, NULLIF($5, ''), $6)) "
+         "INSERT INTO best_scores (board, player_id, score, updated_at) VALUES ($1, $2, $3, $6) "
+         "ON CONFLICT (board, player_id) DO UPDATE SET score = GREATEST(best_scores.score, EXCLUDED.score), "
+         "updated_at = CASE WHEN EXCLUDED.score > best_scores.score THEN EXCLUDED.updated_at ELSE best_scores.updated_at END "
+         "RETURNING score"},
+        {"lb_best_chunk",
+         "SELECT player_id, score FROM best_scores WHERE board = $1 AND player_id > $2 ORDER BY player_id LIMIT 5000"},
+        {"lb_names", "SELECT id, name FROM players WHERE id = ANY($1::bigint[])"},
+    };
+    return all;
+}
+
+}  // namespace server
