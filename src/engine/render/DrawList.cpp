@@ -231,6 +231,8 @@ void DrawList::Submit(RenderDevice& device) {
         i = j;
     }
     if (currentClip >= 0) device.SetClip(nullptr);
+    // Drawn: what the caches dropped during the frame may go now rather than a frame later.
+    for (Item& item : items_) item.texture.reset();
 }
 
 }  // namespace engine

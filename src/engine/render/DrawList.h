@@ -1,7 +1,7 @@
 // One frame's draws in order: culls what lies off screen or under a full-screen opaque quad, merges runs
-// that share a texture, blend and clip into single device calls. Every item holds its texture until the next
-// Begin, so a cache that drops a texture while the frame is being built (text, atlases) never frees one still to
-// be drawn.
+// that share a texture, blend and clip into single device calls. Every item holds its texture until it is
+// submitted, so a cache that drops a texture while the frame is being built (text, atlases) never frees one still
+// to be drawn.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -3,16 +3,11 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <strings.h>
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
 
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <list>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -20,34 +15,6 @@
 
 namespace engine {
 namespace {
-
-// Each open size is a FreeType face of its own (tens to hundreds of kilobytes, more for the CJK faces); sizes
-// measured while fitting a label are remembered by the measure cache, so a few open sizes are enough. A size
-// opened again comes from the face file mapped into memory, so it costs no file access.
-constexpr size_t kOpenSizesPerFace = 4;
-
-// A font file mapped read-only: pages are read in as glyphs are first used and shared with every open size.
-struct MappedFile {
-    const void* data = nullptr;
-    size_t size = 0;
-    bool Map(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= INT32_MAX) {
-            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) {
-                data = p;
-                size = static_cast<size_t>(st.st_size);
-            }
-        }
-        ::close(fd);
-        return data != nullptr;
-    }
-    ~MappedFile() {
-        if (data) ::munmap(const_cast<void*>(data), size);
-    }
-};
 
 // Wide and full-width characters (ideographs, kana, hangul, CJK punctuation) take the text's CJK face: each
 // language has its own glyph forms and punctuation placement.
@@ -69,14 +36,16 @@ struct Font::Impl {
         std::string family, file;
         int index = 0;
         FcCharSet* charset = nullptr;
-        std::map<int, TTF_Font*> sizes;
-        std::list<int> recent;  // most recently used size first
-        std::shared_ptr<MappedFile> mapped;  // on first open; null when mapping failed (then read from the file)
-        bool mapTried = false;
+        // One open face at a time, set to the size asked for: each open face costs tens of kilobytes to megabytes
+        // (the CJK ones), and a size change costs far less than opening the file again.
+        TTF_Font* ttf = nullptr;
+        int size = 0;
+        bool failed = false;
     };
     std::vector<Face> faces;
     int cjkJp = -1, cjkKr = -1, cjkSc = -1, cjkTc = -1;
     std::set<char32_t> missing;  // code points fontconfig was asked for and could not cover
+    std::map<std::string, int> cjkOf;  // language -> its CJK face (-1: none)
 
     bool AddFamily(const char* family, FontStyle style) {
         FcPattern* pat = FcPatternCreate();
@@ -191,8 +160,7 @@ Font::Font(FontStyle style) : impl_(std::make_unique<Impl>()), style_(style) {
 
 Font::~Font() {
     for (auto& f : impl_->faces) {
-        for (auto& [sz, ttf] : f.sizes)
-            if (TTF_WasInit()) TTF_CloseFont(ttf);
+        if (f.ttf && TTF_WasInit()) TTF_CloseFont(f.ttf);
         if (f.charset) FcCharSetDestroy(f.charset);
     }
 }
@@ -207,19 +175,20 @@ Font* Font::Default(FontStyle style) {
 }
 
 int Font::CjkFaceOf(const std::string& language) const {
-    const Impl& m = *impl_;
-    if (language.size() < 2) return -1;
-    std::string l = language;
-    for (char& c : l) c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto has = [&l](const char* part) { return ("_" + l + "_").find(std::string("_") + part + "_") != std::string::npos; };
-    if (l.rfind("ko", 0) == 0) return m.cjkKr;
-    if (l.rfind("ja", 0) == 0) return m.cjkJp;
-    if (l.rfind("zh", 0) == 0 || l.rfind("yue", 0) == 0) {
-        // Traditional by script, else by the regions that write it.
-        if (has("hant") || (!has("hans") && (has("tw") || has("hk") || has("mo")))) return m.cjkTc;
-        return m.cjkSc;
-    }
-    return -1;
+    Impl& m = *impl_;
+    if (language.empty()) return -1;
+    if (auto it = m.cjkOf.find(language); it != m.cjkOf.end()) return it->second;
+    // The script the language is written in, from ICU's likely subtags: "zh_TW" is Hant, "ja" Jpan, "ko_KR" Kore.
+    std::string id = language;
+    std::replace(id.begin(), id.end(), '-', '_');
+    icu::Locale locale(id.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    locale.addLikelySubtags(status);
+    const std::string script = U_SUCCESS(status) ? locale.getScript() : "";
+    int face = script == "Jpan" ? m.cjkJp : script == "Kore" ? m.cjkKr : script == "Hans" ? m.cjkSc
+             : script == "Hant" ? m.cjkTc : -1;
+    m.cjkOf.emplace(language, face);
+    return face;
 }
 
 int Font::FaceFor(char32_t cp, const std::string& language) const {
@@ -243,36 +212,24 @@ TTF_Font* Font::Open(int face, int pixelSize) const {
     if (face < 0 || face >= FaceCount() || pixelSize <= 0) return nullptr;
     EnsureTtf();
     auto& f = impl_->faces[face];
-    auto it = f.sizes.find(pixelSize);
-    f.recent.remove(pixelSize);
-    f.recent.push_front(pixelSize);
-    if (it != f.sizes.end()) return it->second;
-    if (!f.mapTried) {
-        f.mapTried = true;
-        auto m = std::make_shared<MappedFile>();
-        if (m->Map(f.file)) f.mapped = std::move(m);
-        else Log::Warning("Font map failed -> " + f.file);
-    }
-    TTF_Font* ttf = f.mapped ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(f.mapped->data, static_cast<int>(f.mapped->size)),
-                                                   1, pixelSize, f.index)
-                             : TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
-    if (!ttf) {
-        Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
-        f.recent.pop_front();
-        return nullptr;
-    }
-    TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
-    f.sizes[pixelSize] = ttf;
-    while (f.sizes.size() > kOpenSizesPerFace) {
-        int old = f.recent.back();
-        f.recent.pop_back();
-        auto o = f.sizes.find(old);
-        if (o != f.sizes.end()) {
-            TTF_CloseFont(o->second);
-            f.sizes.erase(o);
+    if (f.failed) return nullptr;
+    if (!f.ttf) {
+        f.ttf = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+        if (!f.ttf) {
+            Log::Error("Font open failed -> " + f.file + ": " + TTF_GetError());
+            f.failed = true;
+            return nullptr;
         }
+        TTF_SetFontHinting(f.ttf, TTF_HINTING_LIGHT);
+        f.size = pixelSize;
+    } else if (f.size != pixelSize) {
+        if (TTF_SetFontSize(f.ttf, pixelSize) != 0) {
+            Log::Error("Font size failed -> " + f.file + ": " + TTF_GetError());
+            return nullptr;
+        }
+        f.size = pixelSize;
     }
-    return ttf;
+    return f.ttf;
 }
 
 }  // namespace engine

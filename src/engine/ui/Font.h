@@ -26,7 +26,8 @@ public:
     int FaceCount() const;
     std::string FaceFamily(int face) const;
     std::string FaceFile(int face) const;
-    // An open face at a pixel size (kept open; null when the file cannot be opened).
+    // The face open at a pixel size (kept open; null when the file cannot be opened). Each face is open once, at
+    // the size of the last call: use the answer before asking the same face for another size.
     TTF_Font* Open(int face, int pixelSize) const;
     ~Font();
 

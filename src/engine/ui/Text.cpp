@@ -109,7 +109,7 @@ void Text::Draw(UiDrawContext& ctx, const UiSpace& space) {
     int tw = 0, th = 0;
     std::shared_ptr<Texture> tex;
     if (ctx.drawsPixels) {
-        tex = TextLayout::Render(text, s);
+        tex = shown_ = TextLayout::Render(text, s);
         tw = tex->width();
         th = tex->height();
     } else {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Texture;
+
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -40,8 +42,11 @@ public:
     TextSettings Settings(int size, float scale, float wrapWidth) const;
 
     void Draw(UiDrawContext& ctx, const UiSpace& space) override;
+    // A hidden label lets go of its texture (the text cache may keep it a while).
+    void OnDisable() override { shown_.reset(); }
 
 private:
+    std::shared_ptr<Texture> shown_;  // what the label last drew: on screen, so no cache may be the only holder
     // The lines that fit the height, remembered for the text, settings and height they were found for: laying
     // out every label in every frame only to count its lines cost a fling most of its frame.
     struct TruncateMemo {

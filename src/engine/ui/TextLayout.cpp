@@ -24,9 +24,11 @@ namespace {
 
 constexpr size_t kTextureCacheSize = 600;
 constexpr size_t kMeasureCacheSize = 4000;
+// Only labels that cut lines off ask how many fit; they are few on any screen.
+constexpr size_t kFitCacheSize = 256;
 // Texts still on screen are held by their labels; the cache only keeps recently dropped ones for reuse, so a byte
 // budget stops long body texts from piling up megabytes nobody shows.
-constexpr size_t kTextureCacheBytes = 4u << 20;
+constexpr size_t kTextureCacheBytes = 2u << 20;
 
 struct Glyph {
     char32_t cp;
@@ -141,7 +143,7 @@ Lru<std::pair<int, int>>& MeasureCache() {
     return *c;
 }
 Lru<int>& FitCache() {
-    static auto* c = new Lru<int>(kMeasureCacheSize);
+    static auto* c = new Lru<int>(kFitCacheSize);
     return *c;
 }
 

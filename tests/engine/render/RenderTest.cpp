@@ -122,7 +122,7 @@ public:
 };
 }  // namespace
 
-TEST(DrawList, KeepsATextTextureTheTextCacheDroppedUntilTheNextFrame) {
+TEST(DrawList, KeepsATextTextureTheTextCacheDroppedUntilItIsDrawn) {
     TextLayout::ClearCache();
     DrawList list;
     list.Begin({400, 400});
@@ -150,8 +150,7 @@ TEST(DrawList, KeepsATextTextureTheTextCacheDroppedUntilTheNextFrame) {
     list.Submit(device);
     ASSERT_FALSE(device.drawn.empty());
     EXPECT_EQ(device.drawn.front(), firstId);
-    list.Begin({400, 400});
-    EXPECT_TRUE(first.expired()) << "a new frame lets go of the last one's textures";
+    EXPECT_TRUE(first.expired()) << "once drawn, a texture nobody else holds goes";
     TextLayout::ClearCache();
 }
 

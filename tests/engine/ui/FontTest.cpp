@@ -72,3 +72,52 @@ TEST(TextLayout, RenderedTextIsCachedAndHasInk) {
     s.pixelSize = 41;
     EXPECT_NE(TextLayout::Render("ไทย हिन्दी 한국어", s).get(), a.get());
 }
+
+TEST(TextLayout, ATextWithoutALanguageReadsInTheInterfaceLanguage) {
+    // "门" (door) and "。" are drawn differently in each CJK face; the same label follows the interface language.
+    Font* f = Font::Default();
+    TextSettings s;
+    s.pixelSize = 32;
+    struct Case {
+        const char* interfaceLanguage;
+        const char* family;
+    };
+    const Case cases[] = {{"zh_Hans_CN", "Noto Sans CJK SC"}, {"zh_Hant_TW", "Noto Sans CJK TC"},
+                          {"ja_JP", "Noto Sans CJK JP"},     {"ko_KR", "Noto Sans CJK KR"}};
+    for (const auto& c : cases) {
+        const std::string lang = c.interfaceLanguage;
+        TextLayout::SetLanguageSource([lang] { return lang; });
+        auto lay = TextLayout::Layout("门。", s);
+        ASSERT_EQ(lay.lines.size(), 1u);
+        for (const auto& r : lay.lines[0].runs) EXPECT_EQ(f->FaceFamily(r.face), c.family) << lang;
+        // A label that names its language keeps it.
+        TextSettings ja = s;
+        ja.language = "ja";
+        const auto named = TextLayout::Layout("门。", ja);
+        for (const auto& r : named.lines[0].runs) EXPECT_EQ(f->FaceFamily(r.face), "Noto Sans CJK JP");
+    }
+    TextLayout::SetLanguageSource(nullptr);
+    EXPECT_EQ(TextLayout::InterfaceLanguage(), "");
+}
+
+TEST(TextLayout, AWordWiderThanTheLineIsNeverSplit) {
+    TextSettings s;
+    s.pixelSize = 32;
+    s.language = "ru";
+    auto whole = TextLayout::Layout("Похвастаться", s);
+    s.wrapWidth = whole.width / 2;
+    auto lay = TextLayout::Layout("Похвастаться", s);
+    ASSERT_EQ(lay.lines.size(), 1u) << "the word stays on one line; the label shrinks it to fit";
+    EXPECT_GT(lay.lines[0].width, s.wrapWidth);
+    // Thai by its dictionary: "โบนัส" (bonus) never breaks inside.
+    s.language = "th";
+    s.wrapWidth = 1;
+    auto thai = TextLayout::Layout("รับคะแนนโบนัส", s);
+    std::vector<std::string> lines;
+    for (const auto& l : thai.lines) {
+        std::string t;
+        for (const auto& r : l.runs) t += r.utf8;
+        lines.push_back(t);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"รับ", "คะแนน", "โบนัส"}));
+}
