@@ -13,7 +13,9 @@ const char* kNotSignedIn = "The local user is not signed in.";
 // The leaderboards the server keeps; any other identifier names none.
 bool KnownBoard(const std::string& id) { return id == "COMPETITION"; }
 
-class OnlineLeaderboard : public Leaderboard {
+// Loads hold the leaderboard weakly: the game drops a leaderboard object when it starts a newer load, and an answer
+// that arrives after that goes nowhere.
+class OnlineLeaderboard : public Leaderboard, public std::enable_shared_from_this<OnlineLeaderboard> {
 public:
     OnlineLeaderboard(std::shared_ptr<ServerClient> client, std::string board, const bool* signedIn)
         : client_(std::move(client)), board_(std::move(board)), signedIn_(signedIn) {}
@@ -33,25 +35,27 @@ private:
         if (!*signedIn_) return done(std::nullopt, std::nullopt, kNotSignedIn);
         std::string path = Base() + "/" + page + "?limit=" + std::to_string(std::clamp(MaxResults, 1, 100));
         if (!cursor.empty()) path += "&cursor=" + ServerClient::Escape(cursor);
-        std::weak_ptr<ServerClient> weak = client_;
+        std::weak_ptr<OnlineLeaderboard> self = weak_from_this();
         std::string me = Base() + "/me";
-        client_->Call("GET", path, "", {}, [this, weak, me, done](const ServerReply& reply) {
-            auto client = weak.lock();
-            if (!client) return;
+        client_->Call("GET", path, "", {}, [self, me, done](const ServerReply& reply) {
+            auto board = self.lock();
+            if (!board) return;
             if (!reply.Ok()) return done(std::nullopt, std::nullopt, reply.error);
             const json& rows = reply.json.is_object() && reply.json.contains("entries") ? reply.json["entries"] : json();
             if (!rows.is_array()) return done(std::nullopt, std::nullopt, "the server's page is malformed");
             std::vector<GameScore> scores;
             for (const json& row : rows)
                 if (auto s = OnlineGameService::RowFromJson(row)) scores.push_back(*s);
-            loaded_ = true;
+            board->loaded_ = true;
             const json& next = reply.json.contains("nextCursor") ? reply.json["nextCursor"] : json();
-            nextCursor_ = next.is_string() ? next.get<std::string>() : next.is_number() ? next.dump() : "";
+            board->nextCursor_ = next.is_string() ? next.get<std::string>() : next.is_number() ? next.dump() : "";
             // The caller's own row, asked after the page so both describe the same moment as near as can be.
-            client->Call("GET", me, "", {}, [this, scores, done](const ServerReply& mine) {
-                me_.reset();
-                if (mine.Ok()) me_ = OnlineGameService::RowFromJson(mine.json);
-                done(scores, me_, "");
+            board->client_->Call("GET", me, "", {}, [self, scores, done](const ServerReply& mine) {
+                auto again = self.lock();
+                if (!again) return;
+                again->me_.reset();
+                if (mine.Ok()) again->me_ = OnlineGameService::RowFromJson(mine.json);
+                done(scores, again->me_, "");
             });
         });
     }
