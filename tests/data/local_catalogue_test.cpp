@@ -28,11 +28,11 @@ const std::vector<std::string> kNamedKeys = {
 const std::vector<std::string> kLabelKeys = {
     "tab_ing", "tab_complete", "tab_versus", "tab_settings", "ingCaption", "pictureCaption", "noComplete",
     "rankGameDesc", "startRankGame", "boast", "myRank", "leaderboard", "rankCol_rank", "rankCol_name",
-    "rankCol_score", "rankLoading", "start", "sizeCaption", "sizeLocked", "pieces", "moves", "grade", "grade_gold",
+    "rankCol_score", "start", "sizeCaption", "pieces", "moves", "grade", "grade_gold",
     "grade_silver", "grade_bronze", "grade_none", "hint",
-    "again", "nextPicture", "stageClear", "timeLeft", "timeUp", "share", "sharePicture", "shareHint", "close",
+    "again", "nextPicture", "timeLeft", "share", "shareHint", "close",
     "home", "setting_sound", "setting_music", "setting_push", "setting_language", "setting_cloud", "cloudSave",
-    "cloudLoad", "setting_moreGames", "on", "languageTitle", "loading", "help", "help_1_title", "help_1_text",
+    "cloudLoad", "setting_moreGames", "languageTitle", "loading", "help", "help_1_title", "help_1_text",
     "help_2_title", "help_2_text", "help_3_title", "help_3_text", "help_4_title", "help_4_text", "help_5_title",
     "help_5_text", "help_6_title", "help_6_text"};
 

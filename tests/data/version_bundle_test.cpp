@@ -12,6 +12,7 @@
 #include "data/Bundle.h"
 #include "data/BundleContent.h"
 #include "data/BundleWriter.h"
+#include "data/LanguageInfo.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Sprite.h"
@@ -88,8 +89,14 @@ TEST(ShippedBundleTest, HoldsTheOtherGamesWithImagesTextsAndLinks) {
         EXPECT_FALSE(game.at("linkUrl_ios").get<std::string>().empty());
         std::map<std::string, std::string> byLanguage;
         for (const auto& d : game.at("_desc")) byLanguage[d.at("lan").get<std::string>()] = d.at("desc");
-        EXPECT_GE(byLanguage.size(), 3u);
-        EXPECT_TRUE(byLanguage.count("English") && byLanguage.count("Korean"));
+        // A language with its own table column reads its own description, not the English fallback.
+        for (const LanguageInfo& l : Languages()) {
+            if (LanguageColumn(l.language) == "eng" && l.language != SystemLanguage::English) continue;
+            const std::string name(SystemLanguageName(l.language));
+            EXPECT_TRUE(byLanguage.count(name)) << game.at("sprite") << " has no description in " << name;
+            if (l.language != SystemLanguage::English && byLanguage.count(name))
+                EXPECT_NE(byLanguage[name], byLanguage["English"]) << name;
+        }
     }
 }
 

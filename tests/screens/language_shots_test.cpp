@@ -1,4 +1,4 @@
-// Pictures of the help pages and a rank game's result in Thai, Simplified Chinese, Japanese and Russian at
+// Pictures of the help pages, the other-game popups and a rank game's result in Thai, Simplified Chinese, Japanese and Russian at
 // 1080 x 1920, for looking at. Written to $BRINDLE_SHOT_DIR (or a temporary folder); each must be a PNG.
 #include <algorithm>
 #include <cstdlib>
@@ -7,6 +7,8 @@
 
 #include "screens/HelpCtrl.h"
 #include "screens/MainMenuCtrl.h"
+#include "services/MoreGameCtrl.h"
+#include "services/MoreGamePopupCtrl.h"
 
 namespace {
 
@@ -51,6 +53,15 @@ TEST_P(LanguageShotTest, HelpPagesAndRankResult) {
     }
     ASSERT_TRUE(h->TapObject("closeBtn"));
     h->Seconds(0.5);
+
+    // The shipped other games, described in the language of the rest of the screen.
+    for (size_t game = 0; game < MoreGameCtrl::Entries().size(); ++game) {
+        main->moreGamePopupCtrl->Show(*MoreGameCtrl::Entries()[game]);
+        h->Seconds(1.2);
+        Shot("other_game_" + std::to_string(game + 1));
+        h->Back();
+        h->Seconds(0.8);
+    }
 
     h->Tap(h->ScreenPointOf(main->_menuBtn[2]->gameObject()));
     h->Seconds(0.8);
