@@ -57,9 +57,11 @@ void BlockMgr::Init(int count) {
     isReady = false;
     isClear = false;
 
-    // Park the previous board; the pool hands the objects back by name.
+    // Park the previous board; the pool hands the objects back by name. Parked pieces and the preview let go of
+    // the old picture, so that its megabytes go before the new one is made (a rank game deals picture after picture).
     for (size_t i = 0; i < _block.size(); ++i) {
         Deactivate(_block[i]);
+        if (_block[i] && _block[i]->sr) _block[i]->sr->sprite.reset();
         if (i < _slot.size()) Deactivate(_slot[i]);
     }
     for (size_t i = 0; i < _line_horizontal.size(); ++i) {
@@ -74,7 +76,8 @@ void BlockMgr::Init(int count) {
 
     divCount = board::DivCountOf(blockCount);
     stageNum = rank ? GetRandomStageNum() : boardenv::StageNum();
-    texture.reset();  // the old picture's megabytes go before the new one is painted
+    if (previewSr) previewSr->sprite.reset();
+    texture.reset();
     texture = LoadPicture(stageNum);
     textureNum = stageNum;
     const int texW = texture ? texture->width() : 0;

@@ -105,6 +105,24 @@ TEST_F(RankTest, SizeSequenceComesBackToNineOnTheNinthBoard) {
     EXPECT_EQ(sizes, (std::vector<int>{9, 9, 9, 16, 9, 9, 16, 25, 9}));
 }
 
+// One picture at a time: when the next board's picture is made, the pieces and the preview of the last board no
+// longer hold the last picture (a rank game deals board after board; each picture is megabytes).
+TEST_F(RankTest, TheNextPictureIsMadeAfterTheLastOneIsLetGo) {
+    std::weak_ptr<engine::Texture> last;
+    std::vector<bool> lastAliveWhenMaking;
+    boardpicture::SetSource([&](int num) {
+        lastAliveWhenMaking.push_back(!last.expired());
+        return boardpicture::Checker(pictureW, pictureH, num);
+    });
+    for (int i = 0; i < 3; ++i) {
+        board->Init(9);
+        board->SetBlocks();
+        ASSERT_FALSE(board->_block.empty());
+        last = board->texture;
+    }
+    EXPECT_EQ(lastAliveWhenMaking, (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(RankTest, PicturesSolvedInThisVisitDoNotComeAgain) {
     for (int n = 1; n <= DataMgr::kStageCount; ++n)
         if (n != 77 && n != 300) board->_clearRandomStage.push_back(n);
