@@ -36,20 +36,28 @@ std::vector<Rect> MergeDamage(const std::vector<Rect>& moved, Vec2 screen) {
         for (const Rect& r : out) all = Union(all, r);
         return {all};
     }
-    // Overlapping pieces always merge (so no pixel is drawn twice); near ones when the union is cheap.
+    // Overlapping pieces always merge (so no pixel is drawn twice); near ones when the union is cheap. A piece
+    // that grew is compared again with every later one; a pass that merged anything is followed by another, since
+    // a grown piece may now reach an earlier one. Order does not matter, so a merged piece is swapped out.
+    auto mergeable = [](const Rect& a, const Rect& b, Rect& u) {
+        u = Union(a, b);
+        const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+        return overlap || Area(u) <= Area(a) + Area(b) + kMergeSlack;
+    };
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < out.size() && !merged; ++i)
-            for (size_t j = i + 1; j < out.size(); ++j) {
-                const Rect u = Union(out[i], out[j]);
-                const bool overlap = out[i].x < out[j].xMax() && out[j].x < out[i].xMax() && out[i].y < out[j].yMax() &&
-                                     out[j].y < out[i].yMax();
-                if (overlap || Area(u) <= Area(out[i]) + Area(out[j]) + kMergeSlack) {
-                    out[i] = u;
-                    out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                    break;
+        for (size_t i = 0; i < out.size(); ++i)
+            for (size_t j = i + 1; j < out.size();) {
+                Rect u;
+                if (!mergeable(out[i], out[j], u)) {
+                    ++j;
+                    continue;
                 }
+                out[i] = u;
+                out[j] = out.back();
+                out.pop_back();
+                merged = true;
+                j = i + 1;
             }
     }
     return out;

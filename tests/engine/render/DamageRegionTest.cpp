@@ -1,6 +1,8 @@
 // Redrawing only around moving scenery gives the very pixels of a full redraw; damage pieces merge sensibly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/render/DamageRegion.h"
@@ -95,4 +97,32 @@ TEST(DamageRegionTest, PiecesGrowToWholePixelsStayOnScreenAndMergeWhenClose) {
     std::vector<Rect> many;
     for (int i = 0; i < 300; ++i) many.push_back({static_cast<float>(i % 20) * 5, static_cast<float>(i / 20) * 6, 1, 1});
     EXPECT_EQ(MergeDamage(many, screen).size(), 1u) << "past a few hundred pieces, one box";
+}
+
+// A snowfall's worth of scattered pieces: every piece ends inside some area, and no two areas share a pixel (a
+// pixel drawn twice would blend twice).
+TEST(DamageRegionTest, ScatteredPiecesAreAllCoveredByAreasThatNeverOverlap) {
+    const Vec2 screen{540, 960};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-10, 540), y(-10, 960), side(2, 14);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Rect> moved;
+        for (int i = 0; i < 220; ++i) moved.push_back({x(rng), y(rng), side(rng), side(rng)});
+        const std::vector<Rect> areas = MergeDamage(moved, screen);
+        for (const Rect& m : moved) {
+            const float x0 = std::max(0.f, m.x), y0 = std::max(0.f, m.y);
+            const float x1 = std::min(screen.x, m.xMax()), y1 = std::min(screen.y, m.yMax());
+            if (x1 <= x0 || y1 <= y0) continue;
+            const bool covered = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
+                return a.x <= x0 && a.y <= y0 && a.xMax() >= x1 && a.yMax() >= y1;
+            });
+            EXPECT_TRUE(covered) << "round " << round << ": a piece at " << m.x << "," << m.y << " is left out";
+        }
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                const Rect &a = areas[i], &b = areas[j];
+                EXPECT_FALSE(a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax())
+                    << "round " << round << ": areas " << i << " and " << j << " overlap";
+            }
+    }
 }
