@@ -150,8 +150,12 @@ DrawList::Fingerprint DrawList::Fingerprints() const {
     for (Hasher* h : {&scene, &all}) {
         h->AddBytes(&screen_, sizeof(screen_));
         h->AddBytes(&background, sizeof(background));
-        h->Add(items_.size());
     }
+    all.Add(items_.size());
+    // The scene's count leaves scenery out: a flake coming into view is an ambient change, not a new scene.
+    size_t sceneItems = 0;
+    for (const Item& it : items_) sceneItems += it.ambient ? 0 : 1;
+    scene.Add(sceneItems);
     for (const Item& it : items_) {
         Hasher item;
         // A texture's id and version say what its pixels are; its address may be reused by another.

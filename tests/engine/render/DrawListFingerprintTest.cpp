@@ -47,6 +47,10 @@ TEST(DrawListFingerprintTest, SceneryMovingChangesOnlyTheWholeFingerprint) {
     const auto a = Frame(panel, 40, 500), b = Frame(panel, 40, 499.5f);
     EXPECT_EQ(a.scene, b.scene);
     EXPECT_NE(a.all, b.all);
+    // A flake falling out of view leaves the list: still only scenery changed, not the scene.
+    const auto gone = Frame(panel, 40, -100);
+    EXPECT_EQ(a.scene, gone.scene);
+    EXPECT_NE(a.all, gone.all);
 }
 
 TEST(DrawListFingerprintTest, AnythingElseThatWouldShowChangesBoth) {
