@@ -5,6 +5,8 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <string>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioVoices.h"
@@ -25,8 +27,47 @@ struct State {
     std::array<Voice, Audio::kChannels + 1> voices{};  // the last one is the music slot
     uint64_t nextTicket = 1;
 };
+// Opening a sound device can take a tenth of a second or more (ALSA probing its plugins, a sound server that
+// does not answer), so the window opens it on a thread of its own while the first frames are made. Nothing else
+// touches the mixer meanwhile: every use goes through S(), which waits for the opening to end first.
+struct Opening {
+    std::thread thread;
+    bool mixer = false;
+    std::string error;  // what failed, for the warning logged on the main thread
+    ~Opening() {
+        if (thread.joinable()) thread.join();  // a program that ends before its first sound
+    }
+};
+Opening& Pending() {
+    static Opening o;
+    return o;
+}
+void OpenMixer(Opening& o) {
+    o.mixer = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        o.error = std::string("Audio: no sound device, sounds are silent -> ") + SDL_GetError();
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    // A small buffer keeps effects close to the tap that caused them.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+        o.error = std::string("Audio: mixer did not open, sounds are silent -> ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(Audio::kChannels);
+    o.mixer = true;
+}
+void Settle(State& s) {
+    Opening& o = Pending();
+    if (!o.thread.joinable()) return;
+    o.thread.join();
+    s.backend = o.mixer ? Audio::Backend::Mixer : Audio::Backend::Null;
+    if (!o.error.empty()) Log::Warning(o.error);
+}
 State& S() {
     static State s;
+    Settle(s);
     return s;
 }
 int Slot(int channel) { return channel == AudioVoices::kMusic ? Audio::kChannels : channel; }
@@ -37,25 +78,26 @@ bool Audio::Open(Backend backend, std::string* error) {
     State& s = S();
     if (s.open) Close();
     s.backend = Backend::Null;
-    if (backend == Backend::Mixer) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            if (error) *error = SDL_GetError();
-            Log::Warning(std::string("Audio: no sound device, sounds are silent -> ") + SDL_GetError());
-        } else {
-            Mix_Init(MIX_INIT_OGG);
-            // A small buffer keeps effects close to the tap that caused them.
-            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-                if (error) *error = Mix_GetError();
-                Log::Warning(std::string("Audio: mixer did not open, sounds are silent -> ") + Mix_GetError());
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            } else {
-                Mix_AllocateChannels(kChannels);
-                s.backend = Backend::Mixer;
-            }
-        }
-    }
     s.open = true;
+    if (backend == Backend::Mixer) {
+        Opening& o = Pending();
+        o.error.clear();
+        OpenMixer(o);
+        if (!o.mixer) Log::Warning(o.error);
+        if (!o.mixer && error) *error = o.error;
+        s.backend = o.mixer ? Backend::Mixer : Backend::Null;
+    }
     return s.backend == backend;
+}
+
+void Audio::OpenInBackground() {
+    State& s = S();
+    if (s.open) Close();
+    s.backend = Backend::Null;
+    s.open = true;
+    Opening& o = Pending();
+    o.error.clear();
+    o.thread = std::thread([&o] { OpenMixer(o); });
 }
 
 void Audio::Close() {

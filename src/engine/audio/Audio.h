@@ -10,6 +10,9 @@ public:
     enum class Backend { Null, Mixer };
     // Opens the mixer (falls back to the null backend, with a warning, when no device opens).
     static bool Open(Backend backend, std::string* error = nullptr);
+    // Opens the mixer on a thread of its own; the first use of the audio waits for it (the window's first frame
+    // does not).
+    static void OpenInBackground();
     static void Close();
     static Backend backend();
     static bool IsNull() { return backend() == Backend::Null; }

@@ -119,7 +119,8 @@ bool Application::Init(std::string& error) {
     if (!config_.frameLog.empty() && !frameLog_.Open(config_.frameLog, error)) return false;
     RenderDevice::SetCurrent(device_.get());
     UpdateScreenSize();
-    Audio::Open(config_.headless ? Audio::Backend::Null : Audio::Backend::Mixer);
+    if (config_.headless) Audio::Open(Audio::Backend::Null);
+    else Audio::OpenInBackground();
     if (config_.fixedStep) Time::UseFixedStep(1.0 / 60.0);
     Time::SetTargetFrameRate(60);
     InputField::textInputHook = [](bool on) {

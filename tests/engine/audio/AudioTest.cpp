@@ -1,8 +1,10 @@
 // The null sound backend times sounds on the game clock; sources and effect tracks follow it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioVoices.h"
 #include "engine/audio/NativeAudio.h"
 #include "engine/testing/Harness.h"
 #include "EngineFixture.h"
@@ -68,4 +70,27 @@ TEST(NativeAudio, PicksAFreeTrackThenTheOldest) {
     h.Seconds(5);
     EXPECT_TRUE(NativeAudio::IsTrackPlaying(0));
     NativeAudio::Dispose();
+}
+
+// The window opens the sound device on a thread of its own; the first use waits for it and then plays through the
+// mixer, or through the null backend when no device opens. SDL's dummy driver stands in for a sound card.
+TEST(Audio, OpenedInTheBackgroundTheFirstUseWaitsForTheDevice) {
+    struct Case {
+        const char* driver;
+        Audio::Backend expected;
+    };
+    for (const Case& c : {Case{"dummy", Audio::Backend::Mixer}, Case{"no-such-driver", Audio::Backend::Null}}) {
+        SDL_setenv("SDL_AUDIODRIVER", c.driver, 1);
+        Audio::OpenInBackground();
+        EXPECT_EQ(Audio::backend(), c.expected) << c.driver;
+        auto tone = Tone("tone", 0.5);
+        const uint64_t ticket = AudioVoices::Start(0, *tone, 1, 0, 0, false);
+        EXPECT_NE(ticket, 0u) << c.driver;
+        EXPECT_TRUE(AudioVoices::Playing(0, ticket)) << c.driver;
+        AudioVoices::Stop(0, ticket);
+        tone.reset();
+        Audio::Close();
+        EXPECT_EQ(Audio::backend(), Audio::Backend::Null);
+    }
+    SDL_setenv("SDL_AUDIODRIVER", "", 1);
 }
