@@ -24,7 +24,8 @@ public:
     // nothing can be watched here; the window then always counts as visible.
     bool Watch(SDL_Window* window);
     bool watching() const { return display_ != nullptr; }
-    // Reads the visibility events that have come, without blocking; true while no part of the window shows.
+    // Reads the visibility events that have come, without blocking; true while no part of the window shows. Until
+    // the server has told anything (it tells on every change, and when the window is mapped) it counts as visible.
     bool Covered();
     // Sleeps until the window's visibility may have changed or SDL's display has something to read, at most
     // this long (SDL's other event sources are then read at the latest when it ends).
