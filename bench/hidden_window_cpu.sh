@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # CPU of the game while its window is hidden (unmapped, as a minimised window is), from /proc/PID/stat, under Xvfb.
-# usage: bench/hidden_window_cpu.sh PROGRAM [SECONDS] [SCRATCH_DIR]
-# Prints the CPU of one core used while visible and while hidden, the frames drawn while hidden (from the log) and
-# the frames drawn in the half second after the window shows again (from the frame log).
+# usage: [MODE=covered] bench/hidden_window_cpu.sh PROGRAM [SECONDS] [SCRATCH_DIR]
+# MODE=covered leaves the window mapped and covers it whole with another (bench/cover_window.py, an override-redirect
+# window: Xvfb has no window manager nor compositor) instead of unmapping it.
+# Prints the CPU of one core used while visible and while hidden (or covered), the frames drawn while hidden (from
+# the log) and the frames drawn in the half second after the window shows again (from the frame log).
 set -euo pipefail
 program="$1"
+mode="${MODE:-hidden}"
+case "$mode" in
+  hidden | covered) ;;
+  *) echo "MODE is hidden or covered, not '$mode'" >&2; exit 2 ;;
+esac
 seconds="${2:-20}"
 scratch="${3:-$(mktemp -d)}"
 mkdir -p "$scratch"
@@ -22,21 +29,35 @@ export XDG_RUNTIME_DIR="$scratch/no-session"
 "$program" --no-check-ver --data-dir "$scratch/data" --cache-dir "$scratch/cache" --frame-log "$scratch/frames.txt" \
   > "$scratch/out.txt" 2>&1 &
 pid=$!
-trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+cover=""
+trap 'kill -TERM $pid ${cover} 2>/dev/null || true' EXIT
 waitlog "Sign-In Successfully"
 win=$(xdotool search --sync --name "Brindle Puzzle" | head -n 1)
 hz=$(getconf CLK_TCK)
 a=$(ticks $pid); sleep "$seconds"; b=$(ticks $pid)
 echo "visible $seconds s: $((b - a)) ticks of $((seconds * hz)) = $(awk "BEGIN{printf \"%.2f\", 100*($b-$a)/($seconds*$hz)}") % of one core"
-xdotool windowunmap "$win"
-waitlog "Window hidden"
+if [ "$mode" = covered ]; then
+  # At most the measured time and a minute more; taken away (by its id) when the measuring is done.
+  python3 "$(dirname "$0")/cover_window.py" "$win" $((seconds + 60)) > "$scratch/cover.txt" 2>&1 &
+  cover=$!
+  waitlog "Window covered"
+else
+  xdotool windowunmap "$win"
+  waitlog "Window hidden"
+fi
 a=$(ticks $pid); sleep "$seconds"; b=$(ticks $pid)
-echo "hidden $seconds s: $((b - a)) ticks of $((seconds * hz)) = $(awk "BEGIN{printf \"%.2f\", 100*($b-$a)/($seconds*$hz)}") % of one core"
-xdotool windowmap "$win"
+echo "$mode $seconds s: $((b - a)) ticks of $((seconds * hz)) = $(awk "BEGIN{printf \"%.2f\", 100*($b-$a)/($seconds*$hz)}") % of one core"
+if [ "$mode" = covered ]; then
+  kill -TERM "$cover"
+  wait "$cover" || true
+  cover=""
+else
+  xdotool windowmap "$win"
+fi
 waitlog "Window shown"
 hidden=$(grep -o "no frames after frame [0-9]*" "$log" | head -n 1 | awk '{print $NF}')
 shown=$(grep -o "drawing again from frame [0-9]*" "$log" | head -n 1 | awk '{print $NF}')
-echo "frames drawn while hidden: $((shown - hidden))"
+echo "frames drawn while $mode: $((shown - hidden))"
 sleep 0.5
 kill -TERM $pid
 wait $pid || true

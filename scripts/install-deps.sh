@@ -7,7 +7,7 @@ set -euo pipefail
 # Building and playing: the compiler, the libraries the game and the game server link, the fonts it draws with.
 PLAY=(
   build-essential cmake pkg-config git clang-14
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libcairo2-dev libfontconfig1-dev fonts-noto-core fonts-noto-cjk
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libpcre2-dev
   libgmp-dev libicu-dev libzip-dev libnotify-dev

@@ -106,21 +106,26 @@ TEST_F(WindowTest, APlaceOffEveryDisplayOrAnAskedSizeWinsOverTheStoredOne) {
     EXPECT_EQ(Shot().height, 500);
 }
 
-// A hidden window (unmapped, as minimised) draws nothing; shown again, it draws at once. What it costs is a speed
-// figure: the bench script measures its CPU over 20 s (bench/README.md); here the script runs for 2 s.
-TEST_F(WindowTest, AHiddenWindowDrawsNoFramesAndDrawsAgainWhenShown) {
-    const std::string out = root + "/cpu.txt";
-    const std::string cmd = "timeout 120 bash '" + std::string(BRINDLE_BENCH_DIR) + "/hidden_window_cpu.sh' '" +
-                            BRINDLE_PROGRAM + "' 2 '" + root + "/cpu' > '" + out + "' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out);
-    const std::string text = ReadAll(out);
-    int framesHidden = -1, framesAfter = -1;
-    for (std::istringstream in(text); !in.eof();) {
-        std::string line;
-        std::getline(in, line);
-        std::sscanf(line.c_str(), "frames drawn while hidden: %d", &framesHidden);
-        std::sscanf(line.c_str(), "frames drawn after showing again: %d", &framesAfter);
+// A hidden window (unmapped, as minimised) or one covered whole by another draws nothing; shown again, it draws at
+// once. What it costs is a speed figure: the bench script measures its CPU over 20 s (bench/README.md); here the
+// script runs for 2 s in each of its modes (tests/desktop/covered_window_test.cpp looks at covering more closely).
+TEST_F(WindowTest, AHiddenOrCoveredWindowDrawsNoFramesAndDrawsAgainWhenShown) {
+    for (const std::string mode : {"hidden", "covered"}) {
+        SCOPED_TRACE(mode);
+        const std::string out = root + "/cpu-" + mode + ".txt";
+        const std::string cmd = "MODE=" + mode + " timeout 120 bash '" + std::string(BRINDLE_BENCH_DIR) +
+                                "/hidden_window_cpu.sh' '" + BRINDLE_PROGRAM + "' 2 '" + root + "/cpu-" + mode +
+                                "' > '" + out + "' 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out);
+        const std::string text = ReadAll(out);
+        int framesHidden = -1, framesAfter = -1;
+        for (std::istringstream in(text); !in.eof();) {
+            std::string line;
+            std::getline(in, line);
+            std::sscanf(line.c_str(), ("frames drawn while " + mode + ": %d").c_str(), &framesHidden);
+            std::sscanf(line.c_str(), "frames drawn after showing again: %d", &framesAfter);
+        }
+        EXPECT_EQ(framesHidden, 0) << text;
+        EXPECT_GT(framesAfter, 5) << "drawing again at once\n" << text;
     }
-    EXPECT_EQ(framesHidden, 0) << text;
-    EXPECT_GT(framesAfter, 5) << "drawing again at once\n" << text;
 }

@@ -114,6 +114,7 @@ bool Application::Init(std::string& error) {
             return false;
         }
         Log::Info("Renderer -> " + why);
+        visibility_.Watch(window_);
         device_ = std::make_unique<SdlRenderDevice>(renderer_);
     }
     if (!config_.frameLog.empty() && !frameLog_.Open(config_.frameLog, error)) return false;
@@ -193,14 +194,23 @@ void Application::PumpEvents() {
                 WindowLayout::Track(window_, e);
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN:
-                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focusLost_ = true;
+                        SetPaused(true);
+                        break;
+                    // While nothing of the window shows (it may be shown again but still covered) the game stays
+                    // paused; WaitWhileHidden resumes it when drawing starts again.
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                         redraw_ = true;
-                        SetPaused(false);
+                        focusLost_ = false;
+                        if (hiddenSince_ < 0) SetPaused(false);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focusLost_ = false;
+                        if (hiddenSince_ < 0) SetPaused(false);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();
                         redraw_ = true;
@@ -274,18 +284,27 @@ void Application::ToggleFullscreen() {
 
 bool Application::WaitWhileHidden(int64_t frame) {
     const bool hidden = window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-    if (!hidden) {
-        if (hiddenSince_ >= 0) Log::Info("Window shown -> drawing again from frame " + std::to_string(frame));
-        hiddenSince_ = -1;
+    // Covered whole by other windows counts as hidden (X11 without a compositor: see WindowVisibility).
+    const bool covered = window_ && !hidden && visibility_.Covered();
+    if (!hidden && !covered) {
+        if (hiddenSince_ >= 0) {
+            hiddenSince_ = -1;
+            redraw_ = true;
+            SetPaused(focusLost_);  // the game goes on, unless it lost the focus meanwhile
+            Log::Info("Window shown -> drawing again from frame " + std::to_string(frame));
+        }
         return false;
     }
     // Nothing on the screen: no frame is drawn and the loop sleeps on the event queue until the window comes back.
     if (hiddenSince_ < 0) {
         hiddenSince_ = frame;
         SetPaused(true);
-        Log::Info("Window hidden -> no frames after frame " + std::to_string(frame));
+        Log::Info(std::string(covered ? "Window covered" : "Window hidden") + " -> no frames after frame " +
+                  std::to_string(frame));
     }
-    SDL_WaitEventTimeout(nullptr, 500);
+    // Covered, the window's visibility comes on another connection than SDL's events: the wait wakes for both.
+    if (covered) visibility_.Wait(500);
+    else SDL_WaitEventTimeout(nullptr, 500);
     PumpEvents();
     return true;
 }

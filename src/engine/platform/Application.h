@@ -1,5 +1,5 @@
 // The desktop program: a resizable window (or a headless surface), SDL events into Input, the 60 fps frame loop,
-// pause and resume on minimise and focus, quitting.
+// pause and resume on minimise, on being covered whole and on focus, quitting.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/FrameLog.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/WindowVisibility.h"
 #include "engine/render/DrawList.h"
 #include "engine/platform/WindowRenderer.h"
 
@@ -59,7 +60,7 @@ private:
     void WaitForNextFrame(uint64_t frameStart);
     void SetPaused(bool paused);
     void UpdateScreenSize();
-    // While the window is minimised or hidden: waits for events instead of drawing; true when it did.
+    // While the window is minimised, hidden or covered whole: waits for events instead of drawing; true when it did.
     bool WaitWhileHidden(int64_t frame);
     Vec2 ToScreen(float windowX, float windowY) const;
     int FingerFor(int64_t sdlFinger);
@@ -78,7 +79,9 @@ private:
     std::vector<Rect> sceneryShown_;  // where the scenery of the frame on screen lies
     bool sdlUp_ = false;
     bool paused_ = false;
-    int64_t hiddenSince_ = -1;  // the frame the window was hidden after, -1 while it shows
+    int64_t hiddenSince_ = -1;  // the frame the window was hidden or covered after, -1 while it shows
+    bool focusLost_ = false;    // the window lost the input focus and has not had it back (nor been shown) since
+    WindowVisibility visibility_;
     bool mouseDown_ = false;
     int nextFinger_ = 1;
     struct FingerMap;
