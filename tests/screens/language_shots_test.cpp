@@ -1,5 +1,6 @@
-// Pictures of the help pages, the other-game popups and a rank game's result in Thai, Simplified Chinese, Japanese and Russian at
-// 1080 x 1920, for looking at. Written to $BRINDLE_SHOT_DIR (or a temporary folder); each must be a PNG.
+// Pictures of the help pages, the other-game popups and a rank game's result in Thai, Simplified Chinese, Japanese
+// and Russian at 1080 x 1920, for looking at. Written to $BRINDLE_SHOT_DIR (or a temporary folder); each must be a
+// PNG.
 #include <algorithm>
 #include <cstdlib>
 
