@@ -332,10 +332,7 @@ void Fir(cairo_t* cr, Rng& rng, double x, double y, double s) {
   FillOutlined(cr, {0.45, 0.3, 0.2}, s * 0.05);
   for (int i = 0; i < 3; ++i) {
     const double top = base - h + i * h * 0.24, wid = s * (0.3 + i * 0.16);
-    cairo_move_to(cr, x, top);
-    cairo_line_to(cr, x + wid, top + h * 0.36);
-    cairo_line_to(cr, x - wid, top + h * 0.36);
-    cairo_close_path(cr);
+    Tier(cr, x, top, wid, h * 0.36);
     FillOutlined(cr, Hsv(0.38 + rng.Range(-0.03, 0.03), 0.6, 0.45 + i * 0.05), s * 0.06);
     cairo_move_to(cr, x - wid * 0.8, top + h * 0.34);
     cairo_line_to(cr, x + wid * 0.8, top + h * 0.34);

@@ -64,6 +64,13 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+void Tier(cairo_t* cr, double x, double top, double halfWidth, double height) {
+  cairo_move_to(cr, x, top);
+  cairo_line_to(cr, x + halfWidth, top + height);
+  cairo_line_to(cr, x - halfWidth, top + height);
+  cairo_close_path(cr);
+}
+
 void Star(cairo_t* cr, double x, double y, double outer, double inner, int points, double rotation) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {
@@ -198,10 +205,7 @@ void Tree(cairo_t* cr, Rng& rng, double x, double ground, double h, const Rgb& l
     for (int i = 0; i < 3; ++i) {
       const double top = ground - h * (1.0 - i * 0.22);
       const double wid = h * (0.22 + i * 0.09);
-      cairo_move_to(cr, x, top);
-      cairo_line_to(cr, x + wid, top + h * 0.42);
-      cairo_line_to(cr, x - wid, top + h * 0.42);
-      cairo_close_path(cr);
+      Tier(cr, x, top, wid, h * 0.42);
       SetColor(cr, Darker(leaf, 0.08 * i));
       cairo_fill_preserve(cr);
       SetColor(cr, Darker(leaf, 0.55), 0.7);

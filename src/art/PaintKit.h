@@ -29,6 +29,8 @@ void Circle(cairo_t* cr, double x, double y, double r);
 void Ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle = 0.0);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Star(cairo_t* cr, double x, double y, double outer, double inner, int points, double rotation = 0.0);
+// One tier of a conifer as a path: a triangle from its tip at (x, top) down to a base halfWidth either side.
+void Tier(cairo_t* cr, double x, double top, double halfWidth, double height);
 
 // Fills the rectangle with a vertical gradient through the given colours (evenly spaced stops).
 void FillVertical(cairo_t* cr, double x, double y, double w, double h, std::initializer_list<Rgb> stops);

@@ -25,16 +25,13 @@ class SettingsFlowTest : public FlowFixture {
 protected:
     // Pictures for looking at, only when $BRINDLE_SHOT_DIR names a folder.
     void Shot(const std::string& name) {
-        const char* dirEnv = std::getenv("BRINDLE_SHOT_DIR");
-        if (!dirEnv || !*dirEnv) return;
-        engine::Paths::EnsureDir(dirEnv);
+        const std::string folder = testsupport::ShotDir();
+        if (folder.empty()) return;
+        engine::Paths::EnsureDir(folder);
         std::string error;
-        EXPECT_TRUE(h->Screenshot(std::string(dirEnv) + "/" + name + ".png", &error)) << error;
+        EXPECT_TRUE(h->Screenshot(folder + "/" + name + ".png", &error)) << error;
     }
-    static bool Software() {
-        const char* dirEnv = std::getenv("BRINDLE_SHOT_DIR");
-        return dirEnv && *dirEnv;
-    }
+    static bool Software() { return !testsupport::ShotDir().empty(); }
     // Every other-game entry of a settings screen shows its game's icon.
     static void ExpectIcons(SettingCtrl* s) {
         const auto entries = MoreGameCtrl::Entries();

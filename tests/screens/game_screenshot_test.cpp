@@ -1,7 +1,6 @@
 // Pictures of every phase of the game scene, the help, the share screen and the review prompt, at the
 // reference 9:16 screen and at a 3:4 window, drawn by the software renderer (written to BRINDLE_SHOT_DIR
 // or the test's folder) and checked for the parts that must show.
-#include <cstdlib>
 #include <filesystem>
 
 #include "GameSceneFixture.h"
@@ -33,8 +32,7 @@ protected:
         fake->board.Post("rival", "Rival", 100000, 1);
         Services::SetGame(fake);
         extraManagers = [](engine::Object& o) { o.AddComponent<PlatformMgr>(); };
-        const char* env = std::getenv("BRINDLE_SHOT_DIR");
-        folder = env && *env ? env : dir.path() + "/shots";
+        folder = testsupport::ShotDir(dir.path() + "/shots");
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {

@@ -2,7 +2,6 @@
 // and Russian at 1080 x 1920, for looking at. Written to $BRINDLE_SHOT_DIR (or a temporary folder); each must be a
 // PNG.
 #include <algorithm>
-#include <cstdlib>
 
 #include "main_fixture.h"
 
@@ -22,20 +21,11 @@ struct LanguageShot {
 
 class LanguageShotTest : public MainFixture, public ::testing::WithParamInterface<LanguageShot> {
 protected:
-    std::string Dir() const {
-        const char* env = std::getenv("BRINDLE_SHOT_DIR");
-        return env && *env ? std::string(env) : dir.path() + "/shots";
-    }
-    void Shot(const std::string& name) {
-        const std::string path = Dir() + "/" + name + "_" + GetParam().tag + ".png";
-        std::string error;
-        ASSERT_TRUE(h->Screenshot(path, &error)) << error;
-        ASSERT_GT(maintest::fs::file_size(path), 1000u) << path;
-    }
+    void Shot(const std::string& name) { SaveShot(name + "_" + GetParam().tag); }
 };
 
 TEST_P(LanguageShotTest, HelpPagesAndRankResult) {
-    engine::Paths::EnsureDir(Dir());
+    engine::Paths::EnsureDir(ShotDir());
     Launch({1080, 1920}, true);
     engine::Prefs::SetString("language", GetParam().language);
     h->Load(titlescene::kName);

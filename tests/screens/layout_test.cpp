@@ -32,11 +32,6 @@ struct Shape {
     bool pictures = false;  // saved when $BRINDLE_SHOT_DIR is set
 };
 
-std::string ShotDir() {
-    const char* env = std::getenv("BRINDLE_SHOT_DIR");
-    return env && *env ? std::string(env) : std::string();
-}
-
 // The part of a label's rectangle its text takes (the box is often wider than the words), on screen.
 Rect InkRect(const engine::Text* t) {
     const Object* o = t->gameObject();
@@ -111,13 +106,13 @@ protected:
         if (Shooting()) Shoot(where);
     }
 
-    bool Shooting() const { return GetParam().pictures && !ShotDir().empty(); }
+    bool Shooting() const { return GetParam().pictures && !testsupport::ShotDir().empty(); }
     void Shoot(const std::string& where) {
         std::string name;
         for (char c : where) name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '-');
         char step[8];
         std::snprintf(step, sizeof step, "%02d", ++shots_);
-        const std::string folder = ShotDir() + "/" + GetParam().tag;
+        const std::string folder = testsupport::ShotDir() + "/" + GetParam().tag;
         engine::Paths::EnsureDir(folder);
         std::string error;
         EXPECT_TRUE(h->Screenshot(folder + "/" + step + "_" + name + ".png", &error)) << error;

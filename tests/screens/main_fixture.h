@@ -100,6 +100,14 @@ protected:
         engine::Paths::SetPackageDataPath(BRINDLE_SOURCE_ASSETS);
     }
 
+    // Screenshots for looking at: in $BRINDLE_SHOT_DIR, or in the test's folder; each must be a PNG of some size.
+    std::string ShotDir() const { return testsupport::ShotDir(dir.path() + "/shots"); }
+    void SaveShot(const std::string& file) {
+        const std::string path = ShotDir() + "/" + file + ".png";
+        std::string error;
+        ASSERT_TRUE(h->Screenshot(path, &error)) << error;
+        ASSERT_GT(std::filesystem::file_size(path), 1000u) << path;
+    }
     // A new run of the program: a fresh world with every scene registered; the folders stay.
     void Launch(engine::Vec2 screen = {1080, 1920}, bool software = false) {
         engine::HarnessOptions o;

@@ -1,6 +1,5 @@
 // Pictures of the title, the four pages, the language popup and the game scene's settings popup, in English and
 // Korean, at 9:16 and 3:4, for looking at. Written to $BRINDLE_SHOT_DIR (or a temporary folder); each must be a PNG.
-#include <cstdlib>
 
 #include "main_fixture.h"
 
@@ -21,21 +20,12 @@ struct ShotCase {
 
 class MainScreenshotTest : public MainFixture, public ::testing::WithParamInterface<ShotCase> {
 protected:
-    std::string Dir() const {
-        const char* env = std::getenv("BRINDLE_SHOT_DIR");
-        return env && *env ? std::string(env) : dir.path() + "/shots";
-    }
-    void Shot(const std::string& name) {
-        const std::string path = Dir() + "/" + name + "_" + GetParam().tag + ".png";
-        std::string error;
-        ASSERT_TRUE(h->Screenshot(path, &error)) << error;
-        ASSERT_GT(maintest::fs::file_size(path), 1000u) << path;
-    }
+    void Shot(const std::string& name) { SaveShot(name + "_" + GetParam().tag); }
 };
 
 TEST_P(MainScreenshotTest, EveryScreen) {
     const ShotCase c = GetParam();
-    engine::Paths::EnsureDir(Dir());
+    engine::Paths::EnsureDir(ShotDir());
     Launch(c.screen, true);
     engine::Prefs::SetString("language", c.language);
     h->Load(titlescene::kName);

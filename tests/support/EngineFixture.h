@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -14,6 +15,12 @@
 #include "engine/platform/Prefs.h"
 
 namespace testsupport {
+
+// Where pictures for looking at go: $BRINDLE_SHOT_DIR when it is set, else the fallback (empty: nowhere).
+inline std::string ShotDir(const std::string& fallback = {}) {
+    const char* env = std::getenv("BRINDLE_SHOT_DIR");
+    return env && *env ? std::string(env) : fallback;
+}
 
 class TempDir {
 public:

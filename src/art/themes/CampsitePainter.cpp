@@ -12,10 +12,7 @@ namespace {
 void Pine(cairo_t* cr, double x, double ground, double h, const Rgb& c) {
   for (int i = 0; i < 4; ++i) {
     const double top = ground - h + i * h * 0.2, wid = h * (0.12 + i * 0.07);
-    cairo_move_to(cr, x, top);
-    cairo_line_to(cr, x + wid, top + h * 0.32);
-    cairo_line_to(cr, x - wid, top + h * 0.32);
-    cairo_close_path(cr);
+    Tier(cr, x, top, wid, h * 0.32);
   }
   cairo_rectangle(cr, x - h * 0.03, ground - h * 0.1, h * 0.06, h * 0.1);
   SetColor(cr, c);

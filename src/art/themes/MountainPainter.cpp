@@ -16,10 +16,7 @@ void Pine(cairo_t* cr, double x, double ground, double h, const Rgb& c) {
   cairo_fill(cr);
   for (int i = 0; i < 3; ++i) {
     const double top = ground - h + i * h * 0.25, wid = h * (0.16 + i * 0.08);
-    cairo_move_to(cr, x, top);
-    cairo_line_to(cr, x + wid, top + h * 0.4);
-    cairo_line_to(cr, x - wid, top + h * 0.4);
-    cairo_close_path(cr);
+    Tier(cr, x, top, wid, h * 0.4);
     FillOutlined(cr, Darker(c, i * 0.06), std::max(1.0, h * 0.025));
   }
 }

@@ -72,29 +72,28 @@ State& S() {
 }
 int Slot(int channel) { return channel == AudioVoices::kMusic ? Audio::kChannels : channel; }
 bool ValidChannel(int channel) { return channel == AudioVoices::kMusic || (channel >= 0 && channel < Audio::kChannels); }
+// Closes what was open and starts again on the null backend.
+void Reopen() {
+    State& s = S();
+    if (s.open) Audio::Close();
+    s.backend = Audio::Backend::Null;
+    s.open = true;
+}
 }  // namespace
 
 bool Audio::Open(Backend backend, std::string* error) {
-    State& s = S();
-    if (s.open) Close();
-    s.backend = Backend::Null;
-    s.open = true;
-    if (backend == Backend::Mixer) {
-        Opening& o = Pending();
-        o.error.clear();
-        OpenMixer(o);
-        if (!o.mixer) Log::Warning(o.error);
-        if (!o.mixer && error) *error = o.error;
-        s.backend = o.mixer ? Backend::Mixer : Backend::Null;
+    if (backend == Backend::Null) {
+        Reopen();
+        return true;
     }
-    return s.backend == backend;
+    OpenInBackground();
+    const bool opened = S().backend == Backend::Mixer;  // S() waits for the opening
+    if (!opened && error) *error = Pending().error;
+    return opened;
 }
 
 void Audio::OpenInBackground() {
-    State& s = S();
-    if (s.open) Close();
-    s.backend = Backend::Null;
-    s.open = true;
+    Reopen();
     Opening& o = Pending();
     o.error.clear();
     o.thread = std::thread([&o] { OpenMixer(o); });

@@ -63,23 +63,23 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeo
         S().running.push_back(r);
         return r;
     }
-    WebRequestSpec spec;
-    spec.url = url;
-    spec.timeoutSeconds = timeoutSeconds;
-    spec.maxBytes = maxBytes;
-    return Send(std::move(spec));
+    WebRequestOptions options;
+    options.url = url;
+    options.timeoutSeconds = timeoutSeconds;
+    options.maxBytes = maxBytes;
+    return Send(std::move(options));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Send(WebRequestSpec spec) {
+std::shared_ptr<WebRequest> WebRequest::Send(WebRequestOptions options) {
     auto r = std::shared_ptr<WebRequest>(new WebRequest());
-    r->url_ = spec.url;
-    r->timeout_ = spec.timeoutSeconds;
-    r->maxBytes_ = spec.maxBytes;
-    r->onDone_ = std::move(spec.onDone);
+    r->url_ = options.url;
+    r->timeout_ = options.timeoutSeconds;
+    r->maxBytes_ = options.maxBytes;
+    r->onDone_ = std::move(options.onDone);
     State& s = S();
-    bool isHttp = spec.url.rfind("http://", 0) == 0 || spec.url.rfind("https://", 0) == 0;
+    bool isHttp = options.url.rfind("http://", 0) == 0 || options.url.rfind("https://", 0) == 0;
     if (!isHttp) {
-        r->error_ = "unsupported address: " + spec.url;
+        r->error_ = "unsupported address: " + options.url;
         r->done_ = true;
         if (r->onDone_) r->onDone_(*r);
         return r;
@@ -89,23 +89,23 @@ std::shared_ptr<WebRequest> WebRequest::Send(WebRequestSpec spec) {
         s.multi = curl_multi_init();
     }
     CURL* e = curl_easy_init();
-    curl_easy_setopt(e, CURLOPT_URL, spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, options.url.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &r->headers_);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, spec.method == "GET" ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.method == "GET" ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(spec.timeoutSeconds * 1000)));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(options.timeoutSeconds * 1000)));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
-    if (spec.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBytes));
-    if (spec.method != "GET") {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, spec.method.c_str());
-        if (spec.method != "DELETE" || !spec.body.empty()) {
-            r->requestBody_ = std::move(spec.body);
+    if (options.maxBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    if (options.method != "GET") {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, options.method.c_str());
+        if (options.method != "DELETE" || !options.body.empty()) {
+            r->requestBody_ = std::move(options.body);
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->requestBody_.data());
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->requestBody_.size()));
         }
@@ -113,7 +113,7 @@ std::shared_ptr<WebRequest> WebRequest::Send(WebRequestSpec spec) {
     curl_slist* list = nullptr;
     // No "Expect: 100-continue" round trip for bodies over 1 KiB.
     list = curl_slist_append(list, "Expect:");
-    for (auto& [name, value] : spec.headers) list = curl_slist_append(list, (name + ": " + value).c_str());
+    for (auto& [name, value] : options.headers) list = curl_slist_append(list, (name + ": " + value).c_str());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
     r->headerList_ = list;
     curl_multi_add_handle(s.multi, e);

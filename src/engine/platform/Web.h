@@ -13,7 +13,7 @@ namespace engine {
 class WebRequest;
 
 // Everything one request needs: the method and address, extra request headers, a body, and its limits.
-struct WebRequestSpec {
+struct WebRequestOptions {
     std::string method = "GET";
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -33,7 +33,7 @@ public:
                                            size_t maxBytes = kDefaultMaxBytes);
     static constexpr size_t kDefaultMaxBytes = size_t{64} << 20;
     // Any method with headers and a body; only http and https addresses (file addresses are GET only).
-    static std::shared_ptr<WebRequest> Send(WebRequestSpec spec);
+    static std::shared_ptr<WebRequest> Send(WebRequestOptions options);
 
     const std::string& url() const { return url_; }
     bool isDone() const { return done_; }

@@ -158,18 +158,18 @@ void ServerClient::CallAnonymous(const std::string& method, const std::string& p
 
 void ServerClient::Send(const std::string& method, const std::string& path, std::string body,
                         std::vector<Header> headers, bool withToken, bool mayRetry, ReplyFn done, size_t maxBytes) {
-    engine::WebRequestSpec spec;
-    spec.method = method;
-    spec.url = config_.baseUrl + path;
-    spec.timeoutSeconds = config_.timeoutSeconds;
-    spec.maxBytes = maxBytes;
-    spec.headers = headers;
-    if (!body.empty() && method != "PUT") spec.headers.emplace_back("Content-Type", "application/json");
-    if (method == "PUT") spec.headers.emplace_back("Content-Type", "application/octet-stream");
-    if (withToken) spec.headers.emplace_back("Authorization", "Bearer " + token_);
-    spec.body = body;
+    engine::WebRequestOptions options;
+    options.method = method;
+    options.url = config_.baseUrl + path;
+    options.timeoutSeconds = config_.timeoutSeconds;
+    options.maxBytes = maxBytes;
+    options.headers = headers;
+    if (!body.empty() && method != "PUT") options.headers.emplace_back("Content-Type", "application/json");
+    if (method == "PUT") options.headers.emplace_back("Content-Type", "application/octet-stream");
+    if (withToken) options.headers.emplace_back("Authorization", "Bearer " + token_);
+    options.body = body;
     std::weak_ptr<ServerClient*> alive = alive_;
-    spec.onDone = [alive, method, path, body = std::move(body), headers = std::move(headers), withToken, mayRetry,
+    options.onDone = [alive, method, path, body = std::move(body), headers = std::move(headers), withToken, mayRetry,
                    done = std::move(done), maxBytes](const engine::WebRequest& r) mutable {
         ServerReply reply = Decode(r);
         auto self = alive.lock();
@@ -194,7 +194,7 @@ void ServerClient::Send(const std::string& method, const std::string& path, std:
         }
         done(reply);
     };
-    engine::WebRequest::Send(std::move(spec));
+    engine::WebRequest::Send(std::move(options));
 }
 
 std::string ServerClient::Escape(const std::string& s) {
