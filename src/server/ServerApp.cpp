@@ -66,7 +66,11 @@ void ServerApp::AddRoutes() {
     const int64_t json = c.maxBodyBytes;
     add(V::post, "/v1/auth/device", Access::Public, Limit::SignIn, json, [this](Request& r) { return auth_->SignIn(r); });
     add(V::get, "/v1/players/me", Access::Player, Limit::Normal, json, [this](Request& r) { return auth_->GetMe(r); });
-    add(V::patch, "/v1/players/me", Access::Player, Limit::Normal, json, [this](Request& r) { return auth_->Rename(r); });
+    add(V::patch, "/v1/players/me", Access::Player, Limit::Normal, json, [this](Request& r) {
+        Response answer = auth_->Rename(r);
+        boards_->NamesChanged();
+        return answer;
+    });
     add(V::post, "/v1/leaderboards/{}/scores", Access::Player, Limit::Normal, c.maxRunBodyBytes,
         [this](Request& r) { return boards_->PostScore(r); });
     add(V::get, "/v1/leaderboards/{}/top", Access::Player, Limit::Normal, json, [this](Request& r) { return boards_->Top(r); });

@@ -107,6 +107,38 @@ TEST_F(LeaderboardTest, TopPagesFollowTheCursorToTheEnd) {
     }
 }
 
+TEST_F(LeaderboardTest, PagesSeenThroughOneNodeFollowChangesMadeThroughAnother) {
+    server::ServerApp other(TestConfig(), [this] { return clock_.load(); });
+    HttpClient b(other.Start());
+    Player ann = SignIn("device-pages-ann", "Ann"), bo = SignIn("device-pages-bo", "Bo"), cy = SignIn("device-pages-cy", "Cy"),
+           di = SignIn("device-pages-di", "Di");
+    Post(ann, 300);
+    Post(bo, 200);
+    auto top = [&] { return Rows(Client().Get("/v1/leaderboards/CLASSIC/top?limit=10", bo.token).Json()["entries"]); };
+    auto second = [&] { return Rows(Client().Get("/v1/leaderboards/CLASSIC/top?limit=1&cursor=1", bo.token).Json()["entries"]); };
+    using Page = std::vector<std::string>;
+    EXPECT_EQ(top(), (Page{"1:Ann:300", "2:Bo:200"}));
+    EXPECT_EQ(second(), (Page{"2:Bo:200"}));
+    // A better score through the other node.
+    b.Post("/v1/leaderboards/CLASSIC/scores", {{"score", 250}}, cy.token);
+    EXPECT_EQ(top(), (Page{"1:Ann:300", "2:Cy:250", "3:Bo:200"}));
+    EXPECT_EQ(second(), (Page{"2:Cy:250"}));
+    auto mine = Client().Get("/v1/leaderboards/CLASSIC/top?limit=10", bo.token).Json();
+    EXPECT_EQ(mine["me"]["rank"], 3);
+    EXPECT_EQ(mine["total"], 3);
+    // A rename through the other node, and a lower score that changes nothing.
+    ASSERT_EQ(b.Send(boost::beast::http::verb::patch, "/v1/players/me", R"({"name":"Bea"})", bo.token).status, 200u);
+    b.Post("/v1/leaderboards/CLASSIC/scores", {{"score", 100}}, ann.token);
+    EXPECT_EQ(top(), (Page{"1:Ann:300", "2:Cy:250", "3:Bea:200"}));
+    // Redis loses everything, then a score comes through the other node: the rebuilt board is the one shown.
+    server::RedisPool redis(Scratch::RedisUrl(), 1, std::chrono::milliseconds(1000));
+    redis.Command({"FLUSHALL"});
+    b.Post("/v1/leaderboards/CLASSIC/scores", {{"score", 275}}, di.token);
+    EXPECT_EQ(top(), (Page{"1:Ann:300", "2:Di:275", "3:Cy:250", "4:Bea:200"}));
+    EXPECT_EQ(second(), (Page{"2:Di:275"}));
+    other.Stop();
+}
+
 TEST_F(LeaderboardTest, AroundMeCentresTheCallerAndMeAnswers404WhenUnranked) {
     std::vector<Player> players;
     for (int i = 0; i < 9; ++i) {

@@ -1,10 +1,10 @@
 // Keep-alive sessions: read the header, choose the body limit from the route, read the body, hand the request to a
-// worker, write the answer on the session's strand. A body over its limit is refused before it is read.
+// worker, write the answer on the connection's own I/O thread. A body over its limit is refused before it is read.
 #include "server/http/HttpServer.h"
 
 #include <boost/asio/bind_executor.hpp>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <limits>
@@ -149,7 +149,12 @@ HttpServer::~HttpServer() { Stop(); }
 uint16_t HttpServer::Start() {
     auto address = net::ip::make_address(options_.host);
     tcp::endpoint endpoint(address, options_.port);
-    acceptor_.emplace(ioc_);
+    // One thread per context: the hint lets Asio leave out its locks.
+    for (int i = 0; i < std::max(1, options_.ioThreads); ++i) {
+        contexts_.push_back(std::make_unique<net::io_context>(1));
+        guards_.emplace_back(net::make_work_guard(*contexts_.back()));
+    }
+    acceptor_.emplace(*contexts_[0]);
     acceptor_->open(endpoint.protocol());
     acceptor_->set_option(net::socket_base::reuse_address(true));
     acceptor_->bind(endpoint);
@@ -159,12 +164,14 @@ uint16_t HttpServer::Start() {
         workers_ = std::make_unique<net::thread_pool>(static_cast<std::size_t>(options_.workerThreads));
     running_ = true;
     Accept();
-    for (int i = 0; i < options_.ioThreads; ++i) ioThreads_.emplace_back([this] { ioc_.run(); });
+    for (auto& context : contexts_) ioThreads_.emplace_back([c = context.get()] { c->run(); });
     return port;
 }
 
 void HttpServer::Accept() {
-    acceptor_->async_accept(net::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
+    // Connections are dealt to the contexts in turn.
+    net::io_context& context = *contexts_[nextContext_++ % contexts_.size()];
+    acceptor_->async_accept(context, [this](beast::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor_->is_open()) return;
         if (!ec) {
             socket.set_option(tcp::no_delay(true), ec);
@@ -177,12 +184,13 @@ void HttpServer::Accept() {
 void HttpServer::Stop() {
     if (!running_) return;
     running_ = false;
-    net::post(ioc_, [this] {
+    net::post(*contexts_[0], [this] {
         beast::error_code ec;
         acceptor_->close(ec);
     });
     if (workers_) workers_->join();
-    ioc_.stop();
+    guards_.clear();
+    for (auto& context : contexts_) context->stop();
     for (auto& t : ioThreads_) t.join();
     ioThreads_.clear();
 }

@@ -1,5 +1,7 @@
-// The HTTP/1.1 listener: Beast reads and writes on a few I/O threads, handlers run on a worker pool.
+// The HTTP/1.1 listener: Beast reads and writes on a few I/O threads, handlers run on a worker pool. Each I/O thread
+// runs its own io_context and owns the connections given to it, so a connection's steps never need a lock.
 #pragma once
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -49,7 +51,10 @@ private:
     Handler handler_;
     LimitFor limitFor_;
     Refused refused_;
-    boost::asio::io_context ioc_;
+    using Guard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+    std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+    std::vector<Guard> guards_;
+    size_t nextContext_ = 0;
     std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
     std::unique_ptr<boost::asio::thread_pool> workers_;
     std::vector<std::thread> ioThreads_;

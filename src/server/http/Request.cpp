@@ -49,6 +49,13 @@ Response Response::Json(unsigned status, const nlohmann::json& body) {
     return r;
 }
 
+Response Response::JsonText(unsigned status, std::string body) {
+    Response r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
 Response Response::Empty(unsigned status) {
     Response r;
     r.status = status;

@@ -40,6 +40,8 @@ struct Response {
     std::vector<std::pair<std::string, std::string>> headers;
 
     static Response Json(unsigned status, const nlohmann::json& body);
+    // A body already written as JSON text.
+    static Response JsonText(unsigned status, std::string body);
     static Response Empty(unsigned status);
     static Response Error(unsigned status, const std::string& code, const std::string& message,
                           const nlohmann::json& extra = nullptr);

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <pqxx/pqxx>
+#include <random>
 
 #include "server/Log.h"
 #include "server/http/HttpError.h"
 #include "server/http/Validate.h"
 #include "server/store/Idempotency.h"
 #include "server/store/RedisPool.h"
+#include "server/store/RedisScript.h"
 
 namespace server {
 namespace {
@@ -29,6 +31,46 @@ std::vector<std::pair<int64_t, int64_t>> Pairs(const RedisReply& reply) {
 
 void Check(const RedisReply& r) {
     if (r.IsError()) throw StoreUnavailable("redis: " + r.String());
+}
+
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The scripts run atomically in Redis; each touches only one board's keys, which share a Cluster slot.
+// KEYS: board, ready flag. ARGV: best, member, shared rows. Returns {ready, better scores}.
+const RedisScript& AddScript() {
+    static const RedisScript script(
+        "local changed = redis.call('ZADD', KEYS[1], 'GT', 'CH', ARGV[1], ARGV[2]) "
+        "local better = redis.call('ZCOUNT', KEYS[1], '(' .. ARGV[1], '+inf') "
+        "local ready = redis.call('EXISTS', KEYS[2]) "
+        "if ready == 1 and changed == 1 and redis.call('ZREVRANK', KEYS[1], ARGV[2]) < tonumber(ARGV[3]) then "
+        "redis.call('INCR', KEYS[2]) end "
+        "return {ready, better}");
+    return script;
+}
+// KEYS: board, ready flag. ARGV: member. Returns {version, players} and, for a player on the board, {score, better}.
+const RedisScript& CallerScript() {
+    static const RedisScript script(
+        "local v = redis.call('GET', KEYS[2]) "
+        "if not v then return {} end "
+        "local n = redis.call('ZCARD', KEYS[1]) "
+        "local s = redis.call('ZSCORE', KEYS[1], ARGV[1]) "
+        "if not s then return {v, n} end "
+        "return {v, n, s, redis.call('ZCOUNT', KEYS[1], '(' .. s, '+inf')}");
+    return script;
+}
+// KEYS: ready flag. Moves the version of a ready board.
+const RedisScript& TouchScript() {
+    static const RedisScript script("if redis.call('EXISTS', KEYS[1]) == 1 then redis.call('INCR', KEYS[1]) end return 0");
+    return script;
+}
+
+// A fresh version for a rebuilt board, so that no page kept from before the loss matches it.
+std::string NewVersion() {
+    std::random_device random;
+    uint64_t v = (static_cast<uint64_t>(random()) << 20) ^ random();
+    return std::to_string(v & ((1ULL << 50) - 1));
 }
 
 }  // namespace
@@ -68,34 +110,36 @@ size_t Leaderboards::Rebuild(const std::string& name) {
         Check(ctx_.redis->Command(zadd));
         copied += rows.size();
     }
-    Check(ctx_.redis->Command({"SET", ReadyKey(name), "1"}));
+    Check(ctx_.redis->Command({"SET", ReadyKey(name), NewVersion()}));
     return copied;
+}
+
+void Leaderboards::MakeReady(Board& board) {
+    std::lock_guard lock(board.rebuild);
+    // Another thread may have rebuilt it while this one waited.
+    if (!board.stale.load() && ctx_.redis->Command({"EXISTS", ReadyKey(board.name)}).Integer() == 1) return;
+    board.stale.store(false);
+    try {
+        size_t n = Rebuild(board.name);
+        Log::Info("leaderboard " + board.name + ": rebuilt from PostgreSQL (" + std::to_string(n) + " players)");
+    } catch (...) {
+        board.stale.store(true);
+        throw;
+    }
 }
 
 std::vector<RedisReply> Leaderboards::ReadyPipeline(Board& board, std::vector<std::vector<std::string>> commands) {
     commands.insert(commands.begin(), {"EXISTS", ReadyKey(board.name)});
     for (int attempt = 0; attempt < 2; ++attempt) {
-        bool stale = board.stale.load();
-        std::vector<RedisReply> replies;
-        if (!stale) {
-            replies = ctx_.redis->Pipeline(commands);
+        if (!board.stale.load()) {
+            auto replies = ctx_.redis->Pipeline(commands);
             for (const auto& r : replies) Check(r);
             if (replies.front().Integer() == 1) {
                 replies.erase(replies.begin());
                 return replies;
             }
         }
-        std::lock_guard lock(board.rebuild);
-        // Another thread may have rebuilt it while this one waited.
-        if (!board.stale.load() && ctx_.redis->Command({"EXISTS", ReadyKey(board.name)}).Integer() == 1) continue;
-        board.stale.store(false);
-        try {
-            size_t n = Rebuild(board.name);
-            Log::Info("leaderboard " + board.name + ": rebuilt from PostgreSQL (" + std::to_string(n) + " players)");
-        } catch (...) {
-            board.stale.store(true);
-            throw;
-        }
+        MakeReady(board);
     }
     throw StoreUnavailable("redis: the board did not become ready");
 }
@@ -151,14 +195,38 @@ std::map<int64_t, std::string> Leaderboards::Names(const std::vector<int64_t>& i
     return names;
 }
 
-nlohmann::json Leaderboards::RowsJson(const std::vector<Row>& rows, const RedisReply* fetchedNames) {
+std::string Leaderboards::RowText(const Row& row, const std::string& name) {
+    return "{\"name\":" + Quoted(name) + ",\"playerId\":\"" + std::to_string(row.playerId) +
+           "\",\"rank\":" + std::to_string(row.rank) + ",\"score\":" + std::to_string(row.score) + "}";
+}
+
+std::string Leaderboards::RowsText(const std::vector<Row>& rows, const RedisReply* fetchedNames) {
     std::vector<int64_t> ids;
     for (const auto& r : rows) ids.push_back(r.playerId);
     auto names = Names(ids, fetchedNames);
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& r : rows)
-        out.push_back({{"rank", r.rank}, {"playerId", std::to_string(r.playerId)}, {"name", names[r.playerId]}, {"score", r.score}});
-    return out;
+    std::string out = "[";
+    for (const auto& r : rows) out += (out.size() > 1 ? "," : "") + RowText(r, names[r.playerId]);
+    return out + "]";
+}
+
+std::optional<int64_t> Leaderboards::Add(const Board& board, int64_t best, const std::string& member) {
+    auto reply = AddScript().Run(*ctx_.redis, {Key(board.name), ReadyKey(board.name)},
+                                 {std::to_string(best), member, std::to_string(TopPages::SharedRows())});
+    Check(reply);
+    auto fields = reply.Strings();
+    if (fields.size() != 2 || !fields[0] || !fields[1] || *fields[0] != "1") return std::nullopt;
+    return std::stoll(*fields[1]);
+}
+
+void Leaderboards::NamesChanged() {
+    for (auto& [name, board] : boards_) {
+        try {
+            Check(TouchScript().Run(*ctx_.redis, {ReadyKey(name)}, {}));
+        } catch (const StoreUnavailable&) {
+            // Pages kept with the old name must not outlive this: the board is made again before it answers.
+            board->stale.store(true);
+        }
+    }
 }
 
 bool Leaderboards::Verify(const Board& board, const nlohmann::json& body, int64_t score, int64_t playerId) {
@@ -220,11 +288,8 @@ Response Leaderboards::PostScore(Request& req) {
             return t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
         });
         try {
-            auto r = ctx_.redis->Pipeline({{"EXISTS", ReadyKey(board.name)},
-                                           {"ZADD", key, "GT", std::to_string(best), member},
-                                           {"ZCOUNT", key, "(" + std::to_string(best), "+inf"}});
-            for (const auto& reply : r) Check(reply);
-            if (r[0].Integer() == 1 && !board.stale.load()) return answerFor(best, r[2].Integer() + 1);
+            auto better = Add(board, best, member);
+            if (better && !board.stale.load()) return answerFor(best, *better + 1);
         } catch (const StoreUnavailable&) {
         }
         return answerFor(best, rankOf(best));
@@ -238,7 +303,7 @@ Response Leaderboards::PostScore(Request& req) {
     });
     if (Idempotency::IsReplay(answer)) return answer;
     try {
-        Check(ctx_.redis->Command({"ZADD", key, "GT", std::to_string(best), member}));
+        Add(board, best, member);
     } catch (const std::exception& e) {
         board.stale.store(true);
         Log::Warn("leaderboard " + board.name + ": a committed score did not reach Redis: " + e.what());
@@ -246,47 +311,72 @@ Response Leaderboards::PostScore(Request& req) {
     return answer;
 }
 
+std::shared_ptr<const TopPages::Page> Leaderboards::MakePage(const Board& board, int64_t offset, int64_t limit) {
+    const std::string key = Key(board.name);
+    // The version before the rows: a post between the two moves the version, so a page may be kept with a version
+    // older than its rows (made again once more) but never with one newer than them.
+    auto first = ctx_.redis->Pipeline({{"GET", ReadyKey(board.name)},
+                                       {"ZREVRANGE", key, std::to_string(offset), std::to_string(offset + limit - 1), "WITHSCORES"}});
+    for (const auto& r : first) Check(r);
+    if (first[0].IsNil()) throw StoreUnavailable("redis: the board went away while its page was read");
+    auto page = std::make_shared<TopPages::Page>();
+    page->version = first[0].String();
+    auto pairs = Pairs(first[1]);
+    page->rows = static_cast<int64_t>(pairs.size());
+    if (pairs.empty()) {
+        page->entries = "[]";
+        return page;
+    }
+    // The rank of the page's first row is 1 on the first page; deeper, one more than the better scores.
+    std::vector<int64_t> ids;
+    for (const auto& [id, score] : pairs) ids.push_back(id);
+    std::vector<RedisCommand> second = {NamesCommand(ids)};
+    if (offset > 0) second.push_back({"ZCOUNT", key, "(" + std::to_string(pairs[0].second), "+inf"});
+    auto replies = ctx_.redis->Pipeline(second);
+    for (const auto& r : replies) Check(r);
+    int64_t firstRank = offset > 0 ? replies[1].Integer() + 1 : 1;
+    page->entries = RowsText(RankPage(pairs, firstRank, offset), &replies[0]);
+    return page;
+}
+
 Response Leaderboards::Top(Request& req) {
     Board& board = BoardOf(req);
     int64_t limit = Validate::QueryInteger(req.Query("limit"), "limit", 20, 1, ctx_.config.maxPageSize);
     int64_t offset = Validate::QueryInteger(req.Query("cursor"), "cursor", 0, 0, kMaxOffset);
-    const std::string key = Key(board.name), me = std::to_string(req.playerId);
-    auto first = ReadyPipeline(board, {{"ZREVRANGE", key, std::to_string(offset), std::to_string(offset + limit - 1), "WITHSCORES"},
-                                       {"ZSCORE", key, me},
-                                       {"ZCARD", key}});
-    auto page = Pairs(first[0]);
-    std::optional<int64_t> myScore;
-    if (!first[1].IsNil()) myScore = ScoreOf(first[1].String());
-    int64_t total = first[2].Integer();
-    // One more round trip: the rank of the page's first row (1 on the first page), the caller's rank, the names.
-    std::vector<int64_t> ids;
-    for (const auto& [id, score] : page) ids.push_back(id);
-    if (myScore) ids.push_back(req.playerId);
-    std::vector<RedisCommand> second = {NamesCommand(ids)};
-    bool countFirst = !page.empty() && offset > 0;
-    if (countFirst) second.push_back({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
-    if (myScore) second.push_back({"ZCOUNT", key, "(" + std::to_string(*myScore), "+inf"});
-    std::vector<RedisReply> replies;
-    if (!ids.empty()) {
-        replies = ctx_.redis->Pipeline(second);
-        for (const auto& r : replies) Check(r);
+    const std::string me = std::to_string(req.playerId);
+    // One round trip for the caller's part: the board's version and size, the caller's score, rank and name.
+    std::vector<RedisReply> mine;
+    std::vector<std::optional<std::string>> fields;
+    for (int attempt = 0; fields.size() < 2; ++attempt) {
+        if (!board.stale.load()) {
+            const std::vector<std::string> keys = {Key(board.name), ReadyKey(board.name)};
+            mine = ctx_.redis->Pipeline({CallerScript().Command(keys, {me}), {"HGET", "names", me}});
+            if (RedisScript::Missing(mine[0])) mine[0] = CallerScript().Run(*ctx_.redis, keys, {me});
+            for (const auto& r : mine) Check(r);
+            fields = mine[0].Strings();
+            if (fields.size() >= 2) break;
+        }
+        if (attempt == 1) throw StoreUnavailable("redis: the board did not become ready");
+        MakeReady(board);
     }
-    int64_t firstRank = countFirst ? replies[1].Integer() + 1 : 1;
-    std::vector<Row> all = page.empty() ? std::vector<Row>{} : RankPage(page, firstRank, offset);
-    if (myScore) all.push_back({replies.back().Integer() + 1, req.playerId, *myScore});
-    nlohmann::json out = {{"board", board.name}, {"total", total}};
-    auto json = ids.empty() ? nlohmann::json::array() : RowsJson(all, &replies[0]);
-    if (myScore) {
-        out["me"] = json.back();
-        json.erase(json.end() - 1);
-    } else {
-        out["me"] = nullptr;
+    if (!fields[0] || !fields[1]) throw StoreUnavailable("redis: the board's version is missing");
+    const std::string& version = *fields[0];
+    int64_t total = std::stoll(*fields[1]);
+    std::string meText = "null";
+    if (fields.size() == 4 && fields[2] && fields[3]) {
+        Row row{std::stoll(*fields[3]) + 1, req.playerId, ScoreOf(*fields[2])};
+        meText = RowText(row, mine[1].IsNil() ? Names({req.playerId})[req.playerId] : mine[1].String());
     }
-    out["entries"] = json;
-    int64_t next = offset + static_cast<int64_t>(page.size());
-    out["nextCursor"] = static_cast<int64_t>(page.size()) == limit && next < total ? nlohmann::json(std::to_string(next))
-                                                                                 : nlohmann::json(nullptr);
-    return Response::Json(200, out);
+    bool shared = TopPages::Shared(offset, limit);
+    auto page = shared ? pages_.Find(board.name, offset, limit, version) : nullptr;
+    if (!page) {
+        page = MakePage(board, offset, limit);
+        if (shared) pages_.Keep(board.name, offset, limit, page);
+    }
+    int64_t next = offset + page->rows;
+    std::string nextText = page->rows == limit && next < total ? "\"" + std::to_string(next) + "\"" : "null";
+    return Response::JsonText(200, "{\"board\":" + Quoted(board.name) + ",\"entries\":" + page->entries + ",\"me\":" +
+                                       meText + ",\"nextCursor\":" + nextText + ",\"total\":" + std::to_string(total) + "}");
 }
 
 Response Leaderboards::AroundMe(Request& req) {
@@ -304,7 +394,7 @@ Response Leaderboards::AroundMe(Request& req) {
     auto counted = ctx_.redis->Command({"ZCOUNT", key, "(" + std::to_string(page[0].second), "+inf"});
     Check(counted);
     auto rows = RankPage(page, counted.Integer() + 1, start);
-    return Response::Json(200, {{"board", board.name}, {"entries", RowsJson(rows)}});
+    return Response::JsonText(200, "{\"board\":" + Quoted(board.name) + ",\"entries\":" + RowsText(rows) + "}");
 }
 
 Response Leaderboards::Me(Request& req) {
@@ -315,10 +405,9 @@ Response Leaderboards::Me(Request& req) {
     int64_t score = ScoreOf(first[0].String());
     auto counted = ctx_.redis->Command({"ZCOUNT", key, "(" + std::to_string(score), "+inf"});
     Check(counted);
-    auto rows = RowsJson({{counted.Integer() + 1, req.playerId, score}});
-    nlohmann::json out = rows.front();
-    out["board"] = board.name;
-    return Response::Json(200, out);
+    Row row{counted.Integer() + 1, req.playerId, score};
+    // The row with the board's name first, as in every answer of this route.
+    return Response::JsonText(200, "{\"board\":" + Quoted(board.name) + "," + RowText(row, Names({req.playerId})[req.playerId]).substr(1));
 }
 
 const std::vector<Statement>& Leaderboards::Statements() {

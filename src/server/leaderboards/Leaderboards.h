@@ -12,6 +12,7 @@
 #include "server/ServerContext.h"
 #include "server/http/Request.h"
 #include "server/leaderboards/RunVerifier.h"
+#include "server/leaderboards/TopPages.h"
 #include "server/store/Statement.h"
 
 namespace server {
@@ -24,9 +25,13 @@ public:
     Response Top(Request& req);        // GET .../top?limit=&cursor=
     Response AroundMe(Request& req);   // GET .../around-me?limit=
     Response Me(Request& req);         // GET .../me
+    // A display name changed: pages that show it are made again.
+    void NamesChanged();
 
     // The Redis key of a board; the braces keep a board and its flag in one Redis Cluster slot.
     static std::string Key(const std::string& board) { return "{lb:" + board + "}"; }
+    // Present once the board is complete in Redis; its value is the board's version, which moves whenever the rows a
+    // node may share (TopPages) change.
     static std::string ReadyKey(const std::string& board) { return Key(board) + ":ready"; }
     // Copies the board's best scores from PostgreSQL into Redis and marks it ready; returns the rows copied.
     size_t Rebuild(const std::string& board);
@@ -46,6 +51,8 @@ private:
         int64_t score;
     };
     Board& BoardOf(const Request& req);
+    // Rebuilds the board from PostgreSQL unless another thread has just done so; throws StoreUnavailable when it cannot.
+    void MakeReady(Board& board);
     // Runs the commands after an EXISTS of the ready flag, rebuilding first when the board is missing.
     std::vector<class RedisReply> ReadyPipeline(Board& board, std::vector<std::vector<std::string>> commands);
     // Ranks a page sorted best first whose first row has competition rank firstRank.
@@ -54,13 +61,21 @@ private:
     static std::vector<std::string> NamesCommand(const std::vector<int64_t>& ids);
     // Display names from Redis (fetched: an HMGET reply already at hand), the missing ones from PostgreSQL.
     std::map<int64_t, std::string> Names(const std::vector<int64_t>& ids, const class RedisReply* fetched = nullptr);
-    nlohmann::json RowsJson(const std::vector<Row>& rows, const class RedisReply* fetchedNames = nullptr);
+    // Rows as JSON text: {"name","playerId","rank","score"} each.
+    static std::string RowText(const Row& row, const std::string& name);
+    std::string RowsText(const std::vector<Row>& rows, const class RedisReply* fetchedNames = nullptr);
+    // The rows from offset, made from Redis, with the board version read before them.
+    std::shared_ptr<const TopPages::Page> MakePage(const Board& board, int64_t offset, int64_t limit);
+    // ZADD GT of a committed best, moving the board's version when one of the shared rows changed. Returns the
+    // number of better scores, or nothing when the board is not ready in Redis.
+    std::optional<int64_t> Add(const Board& board, int64_t best, const std::string& member);
     // True when the score was recomputed from its run; an HttpError when it must be refused.
     bool Verify(const Board& board, const nlohmann::json& body, int64_t score, int64_t playerId);
 
     ServerContext& ctx_;
     const RunVerifier* verifier_;
     std::map<std::string, std::unique_ptr<Board>> boards_;
+    TopPages pages_;
 };
 
 }  // namespace server

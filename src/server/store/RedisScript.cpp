@@ -1,0 +1,39 @@
+#include "server/store/RedisScript.h"
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
+#include "server/auth/Crypto.h"
+
+namespace server {
+
+RedisScript::RedisScript(std::string text) : text_(std::move(text)) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(text_.data(), text_.size(), digest, &size, EVP_sha1(), nullptr) != 1)
+        throw std::runtime_error("SHA-1 of a Redis script failed");
+    sha1_ = Crypto::Hex(std::string(reinterpret_cast<const char*>(digest), size));
+}
+
+RedisCommand RedisScript::Make(const std::string& verb, const std::string& body, const std::vector<std::string>& keys,
+                               const std::vector<std::string>& args) const {
+    RedisCommand c = {verb, body, std::to_string(keys.size())};
+    c.insert(c.end(), keys.begin(), keys.end());
+    c.insert(c.end(), args.begin(), args.end());
+    return c;
+}
+
+RedisCommand RedisScript::Command(const std::vector<std::string>& keys, const std::vector<std::string>& args) const {
+    return Make("EVALSHA", sha1_, keys, args);
+}
+
+bool RedisScript::Missing(const RedisReply& reply) { return reply.IsError() && reply.String().rfind("NOSCRIPT", 0) == 0; }
+
+RedisReply RedisScript::Run(RedisPool& redis, const std::vector<std::string>& keys, const std::vector<std::string>& args) const {
+    RedisReply reply = redis.Command(Command(keys, args));
+    if (Missing(reply)) reply = redis.Command(Make("EVAL", text_, keys, args));
+    return reply;
+}
+
+}  // namespace server
