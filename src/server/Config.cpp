@@ -103,6 +103,8 @@ const std::vector<Field>& Fields() {
         IntField("workerThreads", &Config::workerThreads, 0, 1024),
         IntField("postgresPoolSize", &Config::postgresPoolSize, 1, 1024),
         IntField("redisPoolSize", &Config::redisPoolSize, 1, 1024),
+        IntField("scoreWriters", &Config::scoreWriters, 1, 256),
+        IntField("scoreBatchSize", &Config::scoreBatchSize, 1, 10000),
         IntField("tokenTtlSeconds", &Config::tokenTtlSeconds, 60, 10LL * 365 * 24 * 3600),
         IntField("maxBodyBytes", &Config::maxBodyBytes, 1024, 16LL << 20),
         IntField("maxRunBodyBytes", &Config::maxRunBodyBytes, 1024, 16LL << 20),

@@ -28,6 +28,9 @@ struct Config {
     int workerThreads = 8;
     int postgresPoolSize = 8;
     int redisPoolSize = 8;
+    // Threads that commit posted scores, each taking up to scoreBatchSize waiting posts into one commit.
+    int scoreWriters = 4;
+    int scoreBatchSize = 256;
 
     int64_t tokenTtlSeconds = 30LL * 24 * 3600;
     int64_t maxBodyBytes = 64 * 1024;

@@ -25,8 +25,9 @@ std::unique_ptr<PgPool> MakePgPool(const Config& config) {
     return std::make_unique<PgPool>(config.postgresUrl, config.postgresPoolSize,
                                     std::chrono::milliseconds(config.storeTimeoutMs), [](pqxx::connection& c) {
                                         for (const auto* group : {&Auth::Statements(), &Leaderboards::Statements(),
-                                                                  &Cloud::Statements(), &Analytics::Statements(),
-                                                                  &Topics::Statements(), &Idempotency::Statements()})
+                                                                  &ScoreWriter::Statements(), &Cloud::Statements(),
+                                                                  &Analytics::Statements(), &Topics::Statements(),
+                                                                  &Idempotency::Statements()})
                                             for (const auto& s : *group) c.prepare(s.name, s.sql);
                                     });
 }

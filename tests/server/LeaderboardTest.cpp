@@ -2,9 +2,12 @@
 // from PostgreSQL. CLASSIC takes scores as posted; COMPETITION needs rank-game runs.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <pqxx/pqxx>
+#include <thread>
 
 #include "ServerFixture.h"
+#include "server/leaderboards/ScoreWriter.h"
 #include "server/store/RedisPool.h"
 
 namespace servertest {
@@ -137,6 +140,43 @@ TEST_F(LeaderboardTest, PagesSeenThroughOneNodeFollowChangesMadeThroughAnother) 
     EXPECT_EQ(top(), (Page{"1:Ann:300", "2:Di:275", "3:Cy:250", "4:Bea:200"}));
     EXPECT_EQ(second(), (Page{"2:Di:275"}));
     other.Stop();
+}
+
+TEST_F(LeaderboardTest, PostsWaitingTogetherShareOneCommitAndEachGetsItsPlayersBest) {
+    Player a = SignIn("device-batch-a", "A"), b = SignIn("device-batch-b", "B"), c = SignIn("device-batch-c", "C");
+    Post(a, 1);
+    auto pool = server::MakePgPool(TestConfig());
+    server::ScoreWriter writer(*pool, 1, 16);
+    auto at = [](const Player& p) { return std::stoll(p.id); };
+    // Hold A's best row so that the one writer is busy with A's post while the others queue behind it.
+    pqxx::connection holder(Scratch::PostgresUrl());
+    pqxx::work hold(holder);
+    hold.exec_params("SELECT score FROM best_scores WHERE player_id = $1 FOR UPDATE", at(a));
+    // Bounded: ten seconds at most, for a machine under load.
+    auto until = [](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return done();
+    };
+    auto first = std::async(std::launch::async, [&] { return writer.Write({"CLASSIC", at(a), 5, false, "", kStart}); });
+    ASSERT_TRUE(until([] { return Count("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'") == 1; }))
+        << "the writer waits for A's row";
+    // B posts three times and C once while the writer waits; B's rows reach the statement out of order.
+    std::vector<std::pair<int64_t, int64_t>> posts = {{at(b), 10}, {at(c), 7}, {at(b), 30}, {at(b), 20}};
+    std::vector<std::future<int64_t>> rest;
+    for (auto post : posts)
+        rest.push_back(std::async(std::launch::async, [&writer, post] {
+            return writer.Write({"CLASSIC", post.first, post.second, false, "", kStart});
+        }));
+    ASSERT_TRUE(until([&] { return writer.Waiting() == 4; }));
+    hold.commit();
+    EXPECT_EQ(first.get(), 5);
+    // One commit: each of B's posts answers B's best after all three.
+    std::vector<int64_t> bests;
+    for (auto& f : rest) bests.push_back(f.get());
+    EXPECT_EQ(bests, (std::vector<int64_t>{30, 7, 30, 30}));
+    EXPECT_EQ(Count("SELECT count(*) FROM scores"), 6);
+    EXPECT_EQ(Count("SELECT score FROM best_scores WHERE player_id = " + b.id), 30);
 }
 
 TEST_F(LeaderboardTest, AroundMeCentresTheCallerAndMeAnswers404WhenUnranked) {

@@ -75,7 +75,8 @@ std::string NewVersion() {
 
 }  // namespace
 
-Leaderboards::Leaderboards(ServerContext& ctx, const RunVerifier* verifier) : ctx_(ctx), verifier_(verifier) {
+Leaderboards::Leaderboards(ServerContext& ctx, const RunVerifier* verifier)
+    : ctx_(ctx), verifier_(verifier), writer_(*ctx.pg, ctx.config.scoreWriters, static_cast<size_t>(ctx.config.scoreBatchSize)) {
     for (const auto& name : ctx_.config.boards) {
         auto b = std::make_unique<Board>();
         b->name = name;
@@ -282,11 +283,7 @@ Response Leaderboards::PostScore(Request& req) {
         return Response::Json(200, {{"board", board.name}, {"score", score}, {"best", best}, {"rank", rank}, {"verified", verified}});
     };
     if (idemKey.empty()) {
-        // One statement, so one round trip, committed on its own.
-        int64_t best = ctx_.pg->Run([&](pqxx::connection& c) {
-            pqxx::nontransaction t(c);
-            return t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
-        });
+        int64_t best = writer_.Write({board.name, req.playerId, score, verified, runText, now});
         try {
             auto better = Add(board, best, member);
             if (better && !board.stale.load()) return answerFor(best, *better + 1);

@@ -12,6 +12,7 @@
 #include "server/ServerContext.h"
 #include "server/http/Request.h"
 #include "server/leaderboards/RunVerifier.h"
+#include "server/leaderboards/ScoreWriter.h"
 #include "server/leaderboards/TopPages.h"
 #include "server/store/Statement.h"
 
@@ -76,6 +77,7 @@ private:
     const RunVerifier* verifier_;
     std::map<std::string, std::unique_ptr<Board>> boards_;
     TopPages pages_;
+    ScoreWriter writer_;
 };
 
 }  // namespace server

@@ -1,0 +1,59 @@
+// Writes posted scores. Posts that arrive together share one statement and one commit: a few writer threads each
+// take what is waiting, so a post waits for at most one commit before its own. A post returns only once its score
+// is committed.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store/PgPool.h"
+#include "server/store/Statement.h"
+
+namespace server {
+
+class ScoreWriter {
+public:
+    struct Score {
+        std::string board;
+        int64_t playerId = 0;
+        int64_t score = 0;
+        bool verified = false;
+        std::string run;  // empty when the post had none
+        int64_t at = 0;
+    };
+
+    ScoreWriter(PgPool& pg, int writers, size_t maxBatch);
+    ~ScoreWriter();
+    ScoreWriter(const ScoreWriter&) = delete;
+    ScoreWriter& operator=(const ScoreWriter&) = delete;
+
+    // Blocks until the score is committed; returns the player's best on the board after it. Throws what the store
+    // threw for its batch.
+    int64_t Write(Score score);
+    // Posts waiting for a writer.
+    size_t Waiting() const;
+    static const std::vector<Statement>& Statements();
+
+private:
+    struct Pending {
+        Score score;
+        std::promise<int64_t> done;
+    };
+    void Run();
+    void Commit(std::vector<Pending*>& batch);
+
+    PgPool& pg_;
+    const size_t maxBatch_;
+    mutable std::mutex mutex_;
+    std::condition_variable waiting_;
+    std::deque<Pending*> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> writers_;
+};
+
+}  // namespace server
