@@ -295,7 +295,7 @@ Response Leaderboards::PostScore(Request& req) {
     int64_t best = 0;
     Response answer = ctx_.pg->Run([&](pqxx::connection& c) {
         pqxx::work t(c);
-        best = t.exec_prepared1("lb_post", board.name, req.playerId, score, verified, runText, now)[0].as<int64_t>();
+        best = ScoreWriter::WriteIn(t, {board.name, req.playerId, score, verified, runText, now});
         return Idempotency::Commit(c, t, req.playerId, idemKey, route, answerFor(best, rankOf(best)), now);
     });
     if (Idempotency::IsReplay(answer)) return answer;
@@ -409,14 +409,6 @@ Response Leaderboards::Me(Request& req) {
 
 const std::vector<Statement>& Leaderboards::Statements() {
     static const std::vector<Statement> all = {
-        // The score and the player's best in one statement: both or neither. Returns the best after this score.
-        {"lb_post",
-         "WITH s AS (INSERT INTO scores (board, player_id, score, verified, run, created_at) "
-         "VALUES ($1, $2, $3, $4, NULLIF($5, ''), $6)) "
-         "INSERT INTO best_scores (board, player_id, score, updated_at) VALUES ($1, $2, $3, $6) "
-         "ON CONFLICT (board, player_id) DO UPDATE SET score = GREATEST(best_scores.score, EXCLUDED.score), "
-         "updated_at = CASE WHEN EXCLUDED.score > best_scores.score THEN EXCLUDED.updated_at ELSE best_scores.updated_at END "
-         "RETURNING score"},
         {"lb_best_chunk",
          "SELECT player_id, score FROM best_scores WHERE board = $1 AND player_id > $2 ORDER BY player_id LIMIT 5000"},
         {"lb_names", "SELECT id, name FROM players WHERE id = ANY($1::bigint[])"},

@@ -57,15 +57,14 @@ void ScoreWriter::Commit(std::vector<Pending*>& batch) {
     std::sort(batch.begin(), batch.end(), [](const Pending* a, const Pending* b) {
         return std::tie(a->score.board, a->score.playerId) < std::tie(b->score.board, b->score.playerId);
     });
-    nlohmann::json rows = nlohmann::json::array();
-    for (const Pending* p : batch)
-        rows.push_back({{"board", p->score.board}, {"player_id", p->score.playerId}, {"score", p->score.score},
-                        {"verified", p->score.verified}, {"run", p->score.run}, {"created_at", p->score.at}});
+    std::vector<const Score*> scores;
+    for (const Pending* p : batch) scores.push_back(&p->score);
+    std::string rows = Rows(scores);
     try {
         std::map<std::pair<std::string, int64_t>, int64_t> best;
         pg_.Run([&](pqxx::connection& c) {
             pqxx::nontransaction t(c);
-            for (const auto& row : t.exec_prepared("lb_post_batch", rows.dump()))
+            for (const auto& row : t.exec_prepared("lb_post_batch", rows))
                 best[{row[0].as<std::string>(), row[1].as<int64_t>()}] = row[2].as<int64_t>();
         });
         for (Pending* p : batch) {
@@ -78,6 +77,18 @@ void ScoreWriter::Commit(std::vector<Pending*>& batch) {
     } catch (...) {
         for (Pending* p : batch) p->done.set_exception(std::current_exception());
     }
+}
+
+std::string ScoreWriter::Rows(const std::vector<const Score*>& scores) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Score* s : scores)
+        rows.push_back({{"board", s->board}, {"player_id", s->playerId}, {"score", s->score}, {"verified", s->verified},
+                        {"run", s->run}, {"created_at", s->at}});
+    return rows.dump();
+}
+
+int64_t ScoreWriter::WriteIn(pqxx::transaction_base& t, const Score& score) {
+    return t.exec_prepared1("lb_post_batch", Rows({&score}))[2].as<int64_t>();
 }
 
 const std::vector<Statement>& ScoreWriter::Statements() {

@@ -35,6 +35,8 @@ public:
     // Blocks until the score is committed; returns the player's best on the board after it. Throws what the store
     // threw for its batch.
     int64_t Write(Score score);
+    // Writes one score inside the caller's transaction (to commit with other rows); returns the player's best after it.
+    static int64_t WriteIn(pqxx::transaction_base& t, const Score& score);
     // Posts waiting for a writer.
     size_t Waiting() const;
     static const std::vector<Statement>& Statements();
@@ -46,6 +48,8 @@ private:
     };
     void Run();
     void Commit(std::vector<Pending*>& batch);
+    // The statement's input: the scores as a JSON array of rows.
+    static std::string Rows(const std::vector<const Score*>& scores);
 
     PgPool& pg_;
     const size_t maxBatch_;
