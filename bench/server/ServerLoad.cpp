@@ -3,6 +3,10 @@
 //
 //   server_load --port 8787 --route score --connections 64 --requests 200000 --seconds 30 --players 1000
 //
+// Without --rate each connection sends its next request as soon as the answer comes (the most the server does).
+// With --rate R the connections together send R requests a second on a fixed schedule, and a latency counts from
+// the time the request was due, so a server that falls behind shows it in the percentiles.
+//
 // Routes: signin, score (unverified board), run (a rank game's score with its run, replayed by the server),
 // top (top page plus the caller's row), cloud (PUT of --bytes), health.
 #include <algorithm>
@@ -44,6 +48,7 @@ struct Options {
     int players = 100;
     int bytes = 110 * 1024;
     std::string prefix = "load";
+    double rate = 0;  // requests a second over all connections; 0: as fast as answers come
 };
 
 class Connection {
@@ -107,6 +112,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (k == "--players") o.players = std::atoi(v.c_str());
         else if (k == "--bytes") o.bytes = std::atoi(v.c_str());
         else if (k == "--prefix") o.prefix = v;
+        else if (k == "--rate") o.rate = std::atof(v.c_str());
         else return false;
     }
     // Bounded whatever is asked: at most ten million requests, ten minutes, a thousand connections.
@@ -114,6 +120,7 @@ bool Parse(int argc, char** argv, Options& o) {
     o.seconds = std::clamp(o.seconds, 0.1, 600.0);
     o.connections = std::clamp(o.connections, 1, 1000);
     o.players = std::clamp(o.players, 1, 1000000);
+    o.rate = std::clamp(o.rate, 0.0, 1000000.0);
     return o.port > 0 && o.port < 65536;
 }
 
@@ -123,7 +130,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
         std::cerr << "usage: server_load --port P --route signin|score|top|cloud|health [--connections C] [--requests N]\n"
-                     "                   [--seconds S] [--players K] [--bytes B] [--board NAME] [--prefix TEXT]\n";
+                     "                   [--seconds S] [--players K] [--bytes B] [--board NAME] [--prefix TEXT] [--rate R]\n";
         return 2;
     }
     std::vector<Player> players(static_cast<size_t>(o.players));
@@ -173,11 +180,19 @@ int main(int argc, char** argv) {
             std::map<unsigned, long> myStatuses;
             try {
                 Connection c(o.port);
-                for (long n = issued++; n < o.requests && Clock::now() < deadline; n = issued++) {
+                // The connection's own schedule: every connections/rate seconds, the connections spread over one step.
+                const double step = o.rate > 0 ? o.connections / o.rate : 0;
+                long sent = 0;
+                for (long n = issued++; n < o.requests && Clock::now() < deadline; n = issued++, ++sent) {
                     // Each connection keeps to its own players, so cloud versions never race between connections.
                     size_t slot = static_cast<size_t>(t) + static_cast<size_t>(o.connections) * static_cast<size_t>(n % std::max(1, o.players / o.connections));
                     Player& p = players[slot % players.size()];
                     auto begin = Clock::now();
+                    if (o.rate > 0) {
+                        begin = started + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(step * (static_cast<double>(sent) + static_cast<double>(t) / o.connections)));
+                        std::this_thread::sleep_until(begin);
+                    }
                     unsigned status = 0;
                     if (o.route == "health") {
                         status = c.Call(http::verb::get, "/healthz", "", "", {});
@@ -216,8 +231,9 @@ int main(int argc, char** argv) {
     double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     std::sort(latencies.begin(), latencies.end());
     auto pct = [&](double q) { return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * latencies.size()))]; };
-    std::printf("route=%s connections=%d requests=%zu seconds=%.2f rate=%.0f/s p50=%.2fms p99=%.2fms max=%.2fms\n",
-                o.route.c_str(), o.connections, latencies.size(), elapsed, latencies.size() / elapsed, pct(0.50), pct(0.99),
+    std::printf("route=%s connections=%d%s requests=%zu seconds=%.2f rate=%.0f/s p50=%.2fms p99=%.2fms max=%.2fms\n",
+                o.route.c_str(), o.connections, o.rate > 0 ? (" paced=" + std::to_string(static_cast<long>(o.rate)) + "/s").c_str() : "",
+                latencies.size(), elapsed, latencies.size() / elapsed, pct(0.50), pct(0.99),
                 latencies.empty() ? 0.0 : latencies.back());
     for (auto [s, n] : statuses) std::printf("  status %u: %ld\n", s, n);
     return failures.load() == 0 ? 0 : 1;

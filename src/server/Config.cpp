@@ -101,6 +101,7 @@ const std::vector<Field>& Fields() {
         BoolField("trustForwardedFor", &Config::trustForwardedFor),
         IntField("ioThreads", &Config::ioThreads, 1, 256),
         IntField("workerThreads", &Config::workerThreads, 0, 1024),
+        IntField("quickWorkerThreads", &Config::quickWorkerThreads, 0, 1024),
         IntField("postgresPoolSize", &Config::postgresPoolSize, 1, 1024),
         IntField("redisPoolSize", &Config::redisPoolSize, 1, 1024),
         IntField("scoreWriters", &Config::scoreWriters, 1, 256),

@@ -26,6 +26,8 @@ struct Config {
     int ioThreads = 2;
     // Handler threads; 0 runs handlers on the I/O threads (then size ioThreads for the blocking store calls).
     int workerThreads = 8;
+    // Handler threads of the routes answered from Redis alone (pages, health); 0: they share workerThreads.
+    int quickWorkerThreads = 4;
     int postgresPoolSize = 8;
     int redisPoolSize = 8;
     // Threads that commit posted scores, each taking up to scoreBatchSize waiting posts into one commit.

@@ -60,10 +60,11 @@ void ServerApp::AddRoutes() {
     using V = http::verb;
     const Config& c = ctx_.config;
     auto add = [&](V method, std::string pattern, Access access, Limit limit, int64_t bodyLimit,
-                   std::function<Response(Request&)> handler) {
+                   std::function<Response(Request&)> handler, bool quick = false) {
         std::string name = std::string(http::to_string(method)) + " " + pattern;
-        router_.Add({method, std::move(pattern), std::move(name), access, limit, bodyLimit, std::move(handler)});
+        router_.Add({method, std::move(pattern), std::move(name), access, limit, bodyLimit, std::move(handler), quick});
     };
+    const bool quick = true;
     const int64_t json = c.maxBodyBytes;
     add(V::post, "/v1/auth/device", Access::Public, Limit::SignIn, json, [this](Request& r) { return auth_->SignIn(r); });
     add(V::get, "/v1/players/me", Access::Player, Limit::Normal, json, [this](Request& r) { return auth_->GetMe(r); });
@@ -74,10 +75,12 @@ void ServerApp::AddRoutes() {
     });
     add(V::post, "/v1/leaderboards/{}/scores", Access::Player, Limit::Normal, c.maxRunBodyBytes,
         [this](Request& r) { return boards_->PostScore(r); });
-    add(V::get, "/v1/leaderboards/{}/top", Access::Player, Limit::Normal, json, [this](Request& r) { return boards_->Top(r); });
+    add(V::get, "/v1/leaderboards/{}/top", Access::Player, Limit::Normal, json, [this](Request& r) { return boards_->Top(r); },
+        quick);
     add(V::get, "/v1/leaderboards/{}/around-me", Access::Player, Limit::Normal, json,
-        [this](Request& r) { return boards_->AroundMe(r); });
-    add(V::get, "/v1/leaderboards/{}/me", Access::Player, Limit::Normal, json, [this](Request& r) { return boards_->Me(r); });
+        [this](Request& r) { return boards_->AroundMe(r); }, quick);
+    add(V::get, "/v1/leaderboards/{}/me", Access::Player, Limit::Normal, json, [this](Request& r) { return boards_->Me(r); },
+        quick);
     add(V::get, "/v1/cloud/{}", Access::Player, Limit::Normal, json, [this](Request& r) { return cloud_->Get(r); });
     add(V::put, "/v1/cloud/{}", Access::Player, Limit::Normal, c.maxCloudValueBytes, [this](Request& r) { return cloud_->Put(r); });
     add(V::delete_, "/v1/cloud/{}", Access::Player, Limit::Normal, json, [this](Request& r) { return cloud_->Delete(r); });
@@ -90,7 +93,8 @@ void ServerApp::AddRoutes() {
     add(V::get, "/v1/content/{*}", Access::Public, Limit::Normal, json, [this](Request& r) { return content_->Get(r); });
     add(V::post, "/v1/topics/{}/messages", Access::Admin, Limit::None, json, [this](Request& r) { return topics_->Post(r); });
     add(V::get, "/v1/topics/{}/messages", Access::Player, Limit::Normal, json, [this](Request& r) { return topics_->List(r); });
-    add(V::get, "/healthz", Access::Public, Limit::None, json, [](Request&) { return Response::Json(200, {{"status", "ok"}}); });
+    add(V::get, "/healthz", Access::Public, Limit::None, json, [](Request&) { return Response::Json(200, {{"status", "ok"}}); },
+        quick);
     add(V::get, "/readyz", Access::Public, Limit::None, json, [this](Request&) {
         bool pg = pg_->Ping(), redis = redis_->Ping();
         return Response::Json(pg && redis ? 200 : 503, {{"status", pg && redis ? "ready" : "unavailable"},
@@ -114,11 +118,15 @@ uint16_t ServerApp::Start() {
     o.port = ctx_.config.ListenPort();
     o.ioThreads = ctx_.config.ioThreads;
     o.workerThreads = ctx_.config.workerThreads;
+    o.quickWorkerThreads = ctx_.config.quickWorkerThreads;
     o.defaultBodyLimit = ctx_.config.maxBodyBytes;
     o.idleTimeoutSeconds = ctx_.config.idleTimeoutSeconds;
     http_ = std::make_unique<HttpServer>(
         o, [this](const RawRequest& raw, const std::string& remote) { return Dispatch(raw, remote); },
-        [this](http::verb m, const std::string& target) { return router_.BodyLimit(m, target, ctx_.config.maxBodyBytes); },
+        [this](http::verb m, const std::string& target) {
+            auto plan = router_.PlanFor(m, target, ctx_.config.maxBodyBytes);
+            return HttpServer::Plan{plan.bodyLimit, plan.quick};
+        },
         [this](unsigned status) { metrics_->Record(metrics_->Unmatched(), status, 0); });
     return http_->Start();
 }

@@ -32,6 +32,23 @@ protected:
         pqxx::work t(c);
         return t.exec1(sql)[0].as<int64_t>();
     }
+    // Waits for done, ten seconds at most (for a machine under load); returns done().
+    static bool Until(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return done();
+    }
+    static bool SomeoneWaitsForARowLock() {
+        return Count("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'") == 1;
+    }
+    // Holds the player's best row of a board until the returned transaction ends, so that a write to it waits.
+    struct RowHold {
+        pqxx::connection connection{Scratch::PostgresUrl()};
+        pqxx::work work{connection};
+        explicit RowHold(const Player& p) {
+            work.exec_params("SELECT score FROM best_scores WHERE player_id = $1 FOR UPDATE", std::stoll(p.id));
+        }
+    };
 };
 
 TEST_F(LeaderboardTest, EqualScoresShareARankAndTheNextRankSkips) {
@@ -149,18 +166,9 @@ TEST_F(LeaderboardTest, PostsWaitingTogetherShareOneCommitAndEachGetsItsPlayersB
     server::ScoreWriter writer(*pool, 1, 16);
     auto at = [](const Player& p) { return std::stoll(p.id); };
     // Hold A's best row so that the one writer is busy with A's post while the others queue behind it.
-    pqxx::connection holder(Scratch::PostgresUrl());
-    pqxx::work hold(holder);
-    hold.exec_params("SELECT score FROM best_scores WHERE player_id = $1 FOR UPDATE", at(a));
-    // Bounded: ten seconds at most, for a machine under load.
-    auto until = [](const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-        return done();
-    };
+    RowHold hold(a);
     auto first = std::async(std::launch::async, [&] { return writer.Write({"CLASSIC", at(a), 5, false, "", kStart}); });
-    ASSERT_TRUE(until([] { return Count("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'") == 1; }))
-        << "the writer waits for A's row";
+    ASSERT_TRUE(Until(SomeoneWaitsForARowLock)) << "the writer waits for A's row";
     // B posts three times and C once while the writer waits; B's rows reach the statement out of order.
     std::vector<std::pair<int64_t, int64_t>> posts = {{at(b), 10}, {at(c), 7}, {at(b), 30}, {at(b), 20}};
     std::vector<std::future<int64_t>> rest;
@@ -168,8 +176,8 @@ TEST_F(LeaderboardTest, PostsWaitingTogetherShareOneCommitAndEachGetsItsPlayersB
         rest.push_back(std::async(std::launch::async, [&writer, post] {
             return writer.Write({"CLASSIC", post.first, post.second, false, "", kStart});
         }));
-    ASSERT_TRUE(until([&] { return writer.Waiting() == 4; }));
-    hold.commit();
+    ASSERT_TRUE(Until([&] { return writer.Waiting() == 4; }));
+    hold.work.commit();
     EXPECT_EQ(first.get(), 5);
     // One commit: each of B's posts answers B's best after all three.
     std::vector<int64_t> bests;
@@ -177,6 +185,31 @@ TEST_F(LeaderboardTest, PostsWaitingTogetherShareOneCommitAndEachGetsItsPlayersB
     EXPECT_EQ(bests, (std::vector<int64_t>{30, 7, 30, 30}));
     EXPECT_EQ(Count("SELECT count(*) FROM scores"), 6);
     EXPECT_EQ(Count("SELECT score FROM best_scores WHERE player_id = " + b.id), 30);
+}
+
+TEST_F(LeaderboardTest, PagesAnswerWhileEveryHandlerThreadWaitsForACommit) {
+    auto config = TestConfig();
+    config.workerThreads = 1;
+    config.quickWorkerThreads = 1;
+    config.storeTimeoutMs = 60000;  // the held post must not time out while the page is awaited
+    StartServer(config);
+    Player a = SignIn("device-quick-a", "A"), b = SignIn("device-quick-b", "B");
+    Post(a, 10);
+    auto hold = std::make_unique<RowHold>(a);
+    auto stuck = std::async(std::launch::async, [&] {
+        HttpClient c(port_);
+        return c.Post("/v1/leaderboards/CLASSIC/scores", {{"score", 20}}, a.token).status;
+    });
+    ASSERT_TRUE(Until(SomeoneWaitsForARowLock)) << "the one handler thread waits for the commit";
+    auto page = std::async(std::launch::async, [&] {
+        HttpClient c(port_);
+        return Rows(c.Get("/v1/leaderboards/CLASSIC/top", b.token).Json()["entries"]);
+    });
+    bool answered = page.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    hold.reset();  // lets the post finish either way
+    EXPECT_TRUE(answered) << "the page waited behind the post";
+    EXPECT_EQ(page.get(), (std::vector<std::string>{"1:A:10"}));
+    EXPECT_EQ(stuck.get(), 200u);
 }
 
 TEST_F(LeaderboardTest, AroundMeCentresTheCallerAndMeAnswers404WhenUnranked) {

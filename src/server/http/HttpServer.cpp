@@ -41,7 +41,9 @@ private:
     void OnHeader(beast::error_code ec, std::size_t) {
         if (ec) return Fail(ec);
         auto& req = parser_->get();
-        int64_t limit = owner_.limitFor_(req.method(), std::string(req.target()));
+        auto plan = owner_.planner_(req.method(), std::string(req.target()));
+        quick_ = plan.quick;
+        int64_t limit = plan.bodyLimit;
         auto length = parser_->content_length();
         if (length && static_cast<int64_t>(*length) > limit) return Refuse(413, "body_too_large", "the body is too large");
         parser_->body_limit(static_cast<std::uint64_t>(limit));
@@ -72,7 +74,8 @@ private:
             Response answer = Handle(*request);
             return Write(std::move(answer), request->keep_alive(), request->version());
         }
-        net::post(*owner_.workers_, [self = shared_from_this(), request] {
+        auto& pool = quick_ && owner_.quickWorkers_ ? *owner_.quickWorkers_ : *owner_.workers_;
+        net::post(pool, [self = shared_from_this(), request] {
             Response answer = self->Handle(*request);
             bool keepAlive = request->keep_alive();
             unsigned version = request->version();
@@ -139,10 +142,11 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string remote_;
     bool responded_ = false;
+    bool quick_ = false;
 };
 
-HttpServer::HttpServer(Options options, Handler handler, LimitFor limitFor, Refused refused)
-    : options_(std::move(options)), handler_(std::move(handler)), limitFor_(std::move(limitFor)), refused_(std::move(refused)) {}
+HttpServer::HttpServer(Options options, Handler handler, Planner planner, Refused refused)
+    : options_(std::move(options)), handler_(std::move(handler)), planner_(std::move(planner)), refused_(std::move(refused)) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -160,8 +164,11 @@ uint16_t HttpServer::Start() {
     acceptor_->bind(endpoint);
     acceptor_->listen(net::socket_base::max_listen_connections);
     uint16_t port = acceptor_->local_endpoint().port();
-    if (options_.workerThreads > 0)
+    if (options_.workerThreads > 0) {
         workers_ = std::make_unique<net::thread_pool>(static_cast<std::size_t>(options_.workerThreads));
+        if (options_.quickWorkerThreads > 0)
+            quickWorkers_ = std::make_unique<net::thread_pool>(static_cast<std::size_t>(options_.quickWorkerThreads));
+    }
     running_ = true;
     Accept();
     for (auto& context : contexts_) ioThreads_.emplace_back([c = context.get()] { c->run(); });
@@ -188,6 +195,7 @@ void HttpServer::Stop() {
         beast::error_code ec;
         acceptor_->close(ec);
     });
+    if (quickWorkers_) quickWorkers_->join();
     if (workers_) workers_->join();
     guards_.clear();
     for (auto& context : contexts_) context->stop();

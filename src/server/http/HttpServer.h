@@ -1,4 +1,5 @@
-// The HTTP/1.1 listener: Beast reads and writes on a few I/O threads, handlers run on a worker pool. Each I/O thread
+// The HTTP/1.1 listener: Beast reads and writes on a few I/O threads, handlers run on a worker pool (quick ones on a
+// small pool of their own, so that they never wait behind handlers blocked on a commit). Each I/O thread
 // runs its own io_context and owns the connections given to it, so a connection's steps never need a lock.
 #pragma once
 #include <boost/asio/executor_work_guard.hpp>
@@ -23,17 +24,24 @@ public:
         uint16_t port = 0;
         int ioThreads = 1;
         int workerThreads = 4;
+        // 0: quick handlers share the worker pool.
+        int quickWorkerThreads = 0;
         int64_t defaultBodyLimit = 64 * 1024;
         int idleTimeoutSeconds = 30;
     };
     // Runs on a worker thread; may block on the stores.
     using Handler = std::function<Response(const RawRequest& request, const std::string& remoteAddress)>;
-    // The body limit of a request, chosen from its method and target before the body is read.
-    using LimitFor = std::function<int64_t(http::verb method, const std::string& target)>;
+    // The body limit of a request and whether its handler is quick, chosen from its method and target before the body
+    // is read.
+    struct Plan {
+        int64_t bodyLimit = 0;
+        bool quick = false;
+    };
+    using Planner = std::function<Plan(http::verb method, const std::string& target)>;
     // Answers a request refused before its handler ran (413, 400); counted by the caller's metrics.
     using Refused = std::function<void(unsigned status)>;
 
-    HttpServer(Options options, Handler handler, LimitFor limitFor, Refused refused);
+    HttpServer(Options options, Handler handler, Planner planner, Refused refused);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -49,7 +57,7 @@ private:
 
     Options options_;
     Handler handler_;
-    LimitFor limitFor_;
+    Planner planner_;
     Refused refused_;
     using Guard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
     std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
@@ -57,6 +65,7 @@ private:
     size_t nextContext_ = 0;
     std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
     std::unique_ptr<boost::asio::thread_pool> workers_;
+    std::unique_ptr<boost::asio::thread_pool> quickWorkers_;
     std::vector<std::thread> ioThreads_;
     bool running_ = false;
 };

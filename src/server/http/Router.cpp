@@ -75,16 +75,18 @@ bool MatchPattern(const std::vector<std::string>& pattern, const std::vector<std
 
 }  // namespace
 
-void Router::Add(Route route) { routes_.push_back(std::move(route)); }
+void Router::Add(Route route) {
+    route.segments = Split(route.pattern);
+    routes_.push_back(std::move(route));
+}
 
 Router::Match Router::Find(http::verb method, const std::string& path, std::vector<std::string>& params) const {
     Match m;
     if (path.empty() || path[0] != '/') return m;
     auto parts = Split(path);
     for (const auto& r : routes_) {
-        auto pattern = Split(r.pattern);
         std::vector<std::string> found;
-        if (!MatchPattern(pattern, parts, &found)) continue;
+        if (!MatchPattern(r.segments, parts, &found)) continue;
         if (r.method != method) {
             m.pathKnown = true;
             continue;
@@ -96,13 +98,14 @@ Router::Match Router::Find(http::verb method, const std::string& path, std::vect
     return m;
 }
 
-int64_t Router::BodyLimit(http::verb method, const std::string& target, int64_t fallback) const {
+Router::Plan Router::PlanFor(http::verb method, const std::string& target, int64_t fallbackBodyLimit) const {
     std::string path;
     std::map<std::string, std::string> query;
-    if (!SplitTarget(target, path, query)) return fallback;
+    if (!SplitTarget(target, path, query)) return {fallbackBodyLimit, false};
     std::vector<std::string> params;
     auto m = Find(method, path, params);
-    return m.route && m.route->bodyLimit > 0 ? m.route->bodyLimit : fallback;
+    if (!m.route) return {fallbackBodyLimit, false};
+    return {m.route->bodyLimit > 0 ? m.route->bodyLimit : fallbackBodyLimit, m.route->quick};
 }
 
 bool Router::SplitTarget(const std::string& target, std::string& path, std::map<std::string, std::string>& query) {

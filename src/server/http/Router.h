@@ -22,6 +22,10 @@ struct Route {
     // Bodies longer than this are refused with 413 before they are read.
     int64_t bodyLimit = 0;
     std::function<Response(Request&)> handler;
+    // Answered from Redis alone, with no commit to wait for: runs on the few quick handler threads.
+    bool quick = false;
+    // The pattern's segments, split once by Router::Add.
+    std::vector<std::string> segments;
 };
 
 class Router {
@@ -34,8 +38,12 @@ public:
     };
     // Fills request.params when a route matches.
     Match Find(http::verb method, const std::string& path, std::vector<std::string>& params) const;
-    // The body limit for a request target, known from the header alone.
-    int64_t BodyLimit(http::verb method, const std::string& target, int64_t fallback) const;
+    // The body limit and the handler threads for a request target, known from the header alone.
+    struct Plan {
+        int64_t bodyLimit = 0;
+        bool quick = false;
+    };
+    Plan PlanFor(http::verb method, const std::string& target, int64_t fallbackBodyLimit) const;
     const std::vector<Route>& Routes() const { return routes_; }
 
     // Splits a target into its path and decoded query; false when the percent-encoding is broken.
