@@ -57,8 +57,9 @@ TEST_F(LeaderboardTest, EqualScoresShareARankAndTheNextRankSkips) {
     Post(ann, 100);
     Post(bo, 90);
     Post(cy, 90);
-    Post(di, 80);
-    Post(ed, 90);
+    // A post's answer carries its rank at that moment: 100, 90, 90 are better than 80; only 100 beats a 90.
+    EXPECT_EQ(Post(di, 80).Json()["rank"], 4);
+    EXPECT_EQ(Post(ed, 90).Json()["rank"], 2);
     auto top = Client().Get("/v1/leaderboards/CLASSIC/top?limit=10", di.token).Json();
     // Hand-worked: 100 is first; three players at 90 share second; 80 is fifth.
     auto rows = Rows(top["entries"]);
@@ -167,14 +168,14 @@ TEST_F(LeaderboardTest, PostsWaitingTogetherShareOneCommitAndEachGetsItsPlayersB
     auto at = [](const Player& p) { return std::stoll(p.id); };
     // Hold A's best row so that the one writer is busy with A's post while the others queue behind it.
     RowHold hold(a);
-    auto first = std::async(std::launch::async, [&] { return writer.Write({"CLASSIC", at(a), 5, false, "", kStart}); });
+    auto first = std::async(std::launch::async, [&] { return writer.Write({"CLASSIC", at(a), 5, false, "", kStart}).best; });
     ASSERT_TRUE(Until(SomeoneWaitsForARowLock)) << "the writer waits for A's row";
     // B posts three times and C once while the writer waits; B's rows reach the statement out of order.
     std::vector<std::pair<int64_t, int64_t>> posts = {{at(b), 10}, {at(c), 7}, {at(b), 30}, {at(b), 20}};
     std::vector<std::future<int64_t>> rest;
     for (auto post : posts)
         rest.push_back(std::async(std::launch::async, [&writer, post] {
-            return writer.Write({"CLASSIC", post.first, post.second, false, "", kStart});
+            return writer.Write({"CLASSIC", post.first, post.second, false, "", kStart}).best;
         }));
     ASSERT_TRUE(Until([&] { return writer.Waiting() == 4; }));
     hold.work.commit();

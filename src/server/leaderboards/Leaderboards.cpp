@@ -76,7 +76,10 @@ std::string NewVersion() {
 }  // namespace
 
 Leaderboards::Leaderboards(ServerContext& ctx, const RunVerifier* verifier)
-    : ctx_(ctx), verifier_(verifier), writer_(*ctx.pg, ctx.config.scoreWriters, static_cast<size_t>(ctx.config.scoreBatchSize)) {
+    : ctx_(ctx),
+      verifier_(verifier),
+      writer_(*ctx.pg, ctx.config.scoreWriters, static_cast<size_t>(ctx.config.scoreBatchSize),
+              [this](const auto& scores, const auto& bests) { return AddAll(scores, bests); }) {
     for (const auto& name : ctx_.config.boards) {
         auto b = std::make_unique<Board>();
         b->name = name;
@@ -210,13 +213,43 @@ std::string Leaderboards::RowsText(const std::vector<Row>& rows, const RedisRepl
     return out + "]";
 }
 
-std::optional<int64_t> Leaderboards::Add(const Board& board, int64_t best, const std::string& member) {
-    auto reply = AddScript().Run(*ctx_.redis, {Key(board.name), ReadyKey(board.name)},
-                                 {std::to_string(best), member, std::to_string(TopPages::SharedRows())});
+namespace {
+
+std::vector<std::string> AddKeys(const std::string& board) { return {Leaderboards::Key(board), Leaderboards::ReadyKey(board)}; }
+std::vector<std::string> AddArgs(int64_t best, const std::string& member) {
+    return {std::to_string(best), member, std::to_string(TopPages::SharedRows())};
+}
+std::optional<int64_t> AddResult(const RedisReply& reply) {
     Check(reply);
     auto fields = reply.Strings();
     if (fields.size() != 2 || !fields[0] || !fields[1] || *fields[0] != "1") return std::nullopt;
     return std::stoll(*fields[1]);
+}
+
+}  // namespace
+
+std::optional<int64_t> Leaderboards::Add(const Board& board, int64_t best, const std::string& member) {
+    return AddResult(AddScript().Run(*ctx_.redis, AddKeys(board.name), AddArgs(best, member)));
+}
+
+std::vector<std::optional<int64_t>> Leaderboards::AddAll(const std::vector<const ScoreWriter::Score*>& scores,
+                                                         const std::vector<int64_t>& bests) {
+    std::vector<std::optional<int64_t>> out(scores.size());
+    try {
+        std::vector<RedisCommand> commands;
+        for (size_t i = 0; i < scores.size(); ++i)
+            commands.push_back(AddScript().Command(AddKeys(scores[i]->board), AddArgs(bests[i], std::to_string(scores[i]->playerId))));
+        auto replies = ctx_.redis->Pipeline(commands);
+        for (size_t i = 0; i < scores.size(); ++i) {
+            if (RedisScript::Missing(replies[i]))
+                replies[i] = AddScript().Run(*ctx_.redis, AddKeys(scores[i]->board), AddArgs(bests[i], std::to_string(scores[i]->playerId)));
+            out[i] = AddResult(replies[i]);
+        }
+    } catch (const std::exception&) {
+        // The scores are committed; each post asks for its rank again, which rebuilds the board or answers none.
+        return std::vector<std::optional<int64_t>>(scores.size());
+    }
+    return out;
 }
 
 void Leaderboards::NamesChanged() {
@@ -283,13 +316,9 @@ Response Leaderboards::PostScore(Request& req) {
         return Response::Json(200, {{"board", board.name}, {"score", score}, {"best", best}, {"rank", rank}, {"verified", verified}});
     };
     if (idemKey.empty()) {
-        int64_t best = writer_.Write({board.name, req.playerId, score, verified, runText, now});
-        try {
-            auto better = Add(board, best, member);
-            if (better && !board.stale.load()) return answerFor(best, *better + 1);
-        } catch (const StoreUnavailable&) {
-        }
-        return answerFor(best, rankOf(best));
+        auto written = writer_.Write({board.name, req.playerId, score, verified, runText, now});
+        if (written.rank && !board.stale.load()) return answerFor(written.best, *written.rank + 1);
+        return answerFor(written.best, rankOf(written.best));
     }
     // With a key, the answer is stored in the write's transaction, so its rank is taken before the commit.
     int64_t best = 0;

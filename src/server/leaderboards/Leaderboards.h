@@ -70,6 +70,10 @@ private:
     // ZADD GT of a committed best, moving the board's version when one of the shared rows changed. Returns the
     // number of better scores, or nothing when the board is not ready in Redis.
     std::optional<int64_t> Add(const Board& board, int64_t best, const std::string& member);
+    // Add for a batch of committed scores in one round trip; nothing for a score whose board is not ready, and for
+    // all of them when Redis fails.
+    std::vector<std::optional<int64_t>> AddAll(const std::vector<const ScoreWriter::Score*>& scores,
+                                               const std::vector<int64_t>& bests);
     // True when the score was recomputed from its run; an HttpError when it must be refused.
     bool Verify(const Board& board, const nlohmann::json& body, int64_t score, int64_t playerId);
 

@@ -5,7 +5,8 @@
 
 namespace server {
 
-ScoreWriter::ScoreWriter(PgPool& pg, int writers, size_t maxBatch) : pg_(pg), maxBatch_(std::max<size_t>(1, maxBatch)) {
+ScoreWriter::ScoreWriter(PgPool& pg, int writers, size_t maxBatch, Ranking ranking)
+    : pg_(pg), maxBatch_(std::max<size_t>(1, maxBatch)), ranking_(std::move(ranking)) {
     for (int i = 0; i < std::max(1, writers); ++i) writers_.emplace_back([this] { Run(); });
 }
 
@@ -18,7 +19,7 @@ ScoreWriter::~ScoreWriter() {
     for (auto& t : writers_) t.join();
 }
 
-int64_t ScoreWriter::Write(Score score) {
+ScoreWriter::Written ScoreWriter::Write(Score score) {
     Pending pending{std::move(score), {}};
     auto done = pending.done.get_future();
     {
@@ -60,6 +61,7 @@ void ScoreWriter::Commit(std::vector<Pending*>& batch) {
     std::vector<const Score*> scores;
     for (const Pending* p : batch) scores.push_back(&p->score);
     std::string rows = Rows(scores);
+    std::vector<int64_t> bests;
     try {
         std::map<std::pair<std::string, int64_t>, int64_t> best;
         pg_.Run([&](pqxx::connection& c) {
@@ -67,16 +69,18 @@ void ScoreWriter::Commit(std::vector<Pending*>& batch) {
             for (const auto& row : t.exec_prepared("lb_post_batch", rows))
                 best[{row[0].as<std::string>(), row[1].as<int64_t>()}] = row[2].as<int64_t>();
         });
-        for (Pending* p : batch) {
-            auto it = best.find({p->score.board, p->score.playerId});
-            if (it == best.end())
-                p->done.set_exception(std::make_exception_ptr(std::runtime_error("a batched score has no best row")));
-            else
-                p->done.set_value(it->second);
+        for (const Score* s : scores) {
+            auto it = best.find({s->board, s->playerId});
+            if (it == best.end()) throw std::runtime_error("a batched score has no best row");
+            bests.push_back(it->second);
         }
     } catch (...) {
         for (Pending* p : batch) p->done.set_exception(std::current_exception());
+        return;
     }
+    auto ranks = ranking_ ? ranking_(scores, bests) : std::vector<std::optional<int64_t>>{};
+    for (size_t i = 0; i < batch.size(); ++i)
+        batch[i]->done.set_value({bests[i], i < ranks.size() ? ranks[i] : std::nullopt});
 }
 
 std::string ScoreWriter::Rows(const std::vector<const Score*>& scores) {

@@ -1,11 +1,14 @@
 // Writes posted scores. Posts that arrive together share one statement and one commit: a few writer threads each
 // take what is waiting, so a post waits for at most one commit before its own. A post returns only once its score
-// is committed.
+// is committed. After each commit the batch's ranking step (one Redis round trip for the whole batch) runs on the
+// writer thread.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <future>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,14 +30,22 @@ public:
         int64_t at = 0;
     };
 
-    ScoreWriter(PgPool& pg, int writers, size_t maxBatch);
+    struct Written {
+        int64_t best = 0;  // the player's best on the board after this score
+        // What the ranking step gave for this score; empty when it gave nothing.
+        std::optional<int64_t> rank;
+    };
+    // Takes the committed scores and their players' bests; gives one entry for each score. It must not throw.
+    using Ranking = std::function<std::vector<std::optional<int64_t>>(const std::vector<const Score*>& scores,
+                                                                      const std::vector<int64_t>& bests)>;
+
+    ScoreWriter(PgPool& pg, int writers, size_t maxBatch, Ranking ranking = nullptr);
     ~ScoreWriter();
     ScoreWriter(const ScoreWriter&) = delete;
     ScoreWriter& operator=(const ScoreWriter&) = delete;
 
-    // Blocks until the score is committed; returns the player's best on the board after it. Throws what the store
-    // threw for its batch.
-    int64_t Write(Score score);
+    // Blocks until the score is committed and ranked. Throws what the store threw for its batch.
+    Written Write(Score score);
     // Writes one score inside the caller's transaction (to commit with other rows); returns the player's best after it.
     static int64_t WriteIn(pqxx::transaction_base& t, const Score& score);
     // Posts waiting for a writer.
@@ -44,7 +55,7 @@ public:
 private:
     struct Pending {
         Score score;
-        std::promise<int64_t> done;
+        std::promise<Written> done;
     };
     void Run();
     void Commit(std::vector<Pending*>& batch);
@@ -53,6 +64,7 @@ private:
 
     PgPool& pg_;
     const size_t maxBatch_;
+    const Ranking ranking_;
     mutable std::mutex mutex_;
     std::condition_variable waiting_;
     std::deque<Pending*> queue_;
