@@ -9,6 +9,7 @@
 #include "ServerFixture.h"
 #include "server/leaderboards/ScoreWriter.h"
 #include "server/store/RedisPool.h"
+#include "server/store/RedisScript.h"
 
 namespace servertest {
 namespace {
@@ -211,6 +212,15 @@ TEST_F(LeaderboardTest, PagesAnswerWhileEveryHandlerThreadWaitsForACommit) {
     EXPECT_TRUE(answered) << "the page waited behind the post";
     EXPECT_EQ(page.get(), (std::vector<std::string>{"1:A:10"}));
     EXPECT_EQ(stuck.get(), 200u);
+}
+
+TEST_F(LeaderboardTest, AScriptGoesByItsDigestOnceRedisHasIt) {
+    server::RedisPool redis(Scratch::RedisUrl(), 1, std::chrono::milliseconds(1000));
+    server::RedisScript script("return ARGV[1] .. KEYS[1]");
+    redis.Command({"SCRIPT", "FLUSH"});
+    EXPECT_TRUE(server::RedisScript::Missing(redis.Command(script.Command({"k"}, {"v"})))) << "a restarted Redis has none";
+    EXPECT_EQ(script.Run(redis, {"k"}, {"v"}).String(), "vk");
+    EXPECT_EQ(redis.Command(script.Command({"k"}, {"v"})).String(), "vk") << "the digest is the one Redis computed";
 }
 
 TEST_F(LeaderboardTest, AroundMeCentresTheCallerAndMeAnswers404WhenUnranked) {

@@ -2,9 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <cstdio>
 #include <stdexcept>
-
-#include "server/auth/Crypto.h"
 
 namespace server {
 
@@ -13,7 +12,12 @@ RedisScript::RedisScript(std::string text) : text_(std::move(text)) {
     unsigned int size = 0;
     if (EVP_Digest(text_.data(), text_.size(), digest, &size, EVP_sha1(), nullptr) != 1)
         throw std::runtime_error("SHA-1 of a Redis script failed");
-    sha1_ = Crypto::Hex(std::string(reinterpret_cast<const char*>(digest), size));
+    // Redis names a script by its SHA-1 in lower-case hex.
+    for (unsigned int i = 0; i < size; ++i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
+        sha1_ += hex;
+    }
 }
 
 RedisCommand RedisScript::Make(const std::string& verb, const std::string& body, const std::vector<std::string>& keys,
