@@ -317,7 +317,7 @@ Response Leaderboards::PostScore(Request& req) {
     };
     if (idemKey.empty()) {
         auto written = writer_.Write({board.name, req.playerId, score, verified, runText, now});
-        if (written.rank && !board.stale.load()) return answerFor(written.best, *written.rank + 1);
+        if (written.better && !board.stale.load()) return answerFor(written.best, *written.better + 1);
         return answerFor(written.best, rankOf(written.best));
     }
     // With a key, the answer is stored in the write's transaction, so its rank is taken before the commit.

@@ -78,9 +78,9 @@ void ScoreWriter::Commit(std::vector<Pending*>& batch) {
         for (Pending* p : batch) p->done.set_exception(std::current_exception());
         return;
     }
-    auto ranks = ranking_ ? ranking_(scores, bests) : std::vector<std::optional<int64_t>>{};
+    auto better = ranking_ ? ranking_(scores, bests) : std::vector<std::optional<int64_t>>{};
     for (size_t i = 0; i < batch.size(); ++i)
-        batch[i]->done.set_value({bests[i], i < ranks.size() ? ranks[i] : std::nullopt});
+        batch[i]->done.set_value({bests[i], i < better.size() ? better[i] : std::nullopt});
 }
 
 std::string ScoreWriter::Rows(const std::vector<const Score*>& scores) {

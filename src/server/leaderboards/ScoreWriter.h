@@ -32,8 +32,8 @@ public:
 
     struct Written {
         int64_t best = 0;  // the player's best on the board after this score
-        // What the ranking step gave for this score; empty when it gave nothing.
-        std::optional<int64_t> rank;
+        // What the ranking step gave for this score (the better scores on its board); empty when it gave nothing.
+        std::optional<int64_t> better;
     };
     // Takes the committed scores and their players' bests; gives one entry for each score. It must not throw.
     using Ranking = std::function<std::vector<std::optional<int64_t>>(const std::vector<const Score*>& scores,
