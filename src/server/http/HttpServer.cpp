@@ -105,7 +105,7 @@ private:
         stream_.expires_after(std::chrono::seconds(owner_.options_.idleTimeoutSeconds));
         http::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
             if (ec) return self->Fail(ec);
-            if (!res->keep_alive()) return self->Close();
+            if (!res->keep_alive()) return self->Drain();
             self->ReadHeader();
         });
     }
@@ -136,6 +136,25 @@ private:
         stream_.socket().close(ec);
     }
 
+    // Ends a connection after its last answer. The rest of a refused body may still be arriving; closing with it
+    // unread would reset the connection, and the peer could lose the answer. So the sending side is shut, and what
+    // still comes is read and dropped (up to kMaxDrain bytes or five seconds) until the peer closes.
+    void Drain() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        if (ec) return Close();
+        stream_.expires_after(std::chrono::seconds(5));
+        DrainSome();
+    }
+    void DrainSome() {
+        drop_.resize(64 * 1024);
+        stream_.async_read_some(net::buffer(drop_), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+            self->drained_ += n;
+            if (ec || self->drained_ > kMaxDrain) return self->Close();
+            self->DrainSome();
+        });
+    }
+
     beast::tcp_stream stream_;
     HttpServer& owner_;
     beast::flat_buffer buffer_;
@@ -143,6 +162,9 @@ private:
     std::string remote_;
     bool responded_ = false;
     bool quick_ = false;
+    static constexpr std::size_t kMaxDrain = 32 * 1024 * 1024;
+    std::vector<char> drop_;
+    std::size_t drained_ = 0;
 };
 
 HttpServer::HttpServer(Options options, Handler handler, Planner planner, Refused refused)
