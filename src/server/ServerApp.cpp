@@ -123,10 +123,7 @@ uint16_t ServerApp::Start() {
     o.idleTimeoutSeconds = ctx_.config.idleTimeoutSeconds;
     http_ = std::make_unique<HttpServer>(
         o, [this](const RawRequest& raw, const std::string& remote) { return Dispatch(raw, remote); },
-        [this](http::verb m, const std::string& target) {
-            auto plan = router_.PlanFor(m, target, ctx_.config.maxBodyBytes);
-            return HttpServer::Plan{plan.bodyLimit, plan.quick};
-        },
+        [this](http::verb m, const std::string& target) { return router_.PlanFor(m, target, ctx_.config.maxBodyBytes); },
         [this](unsigned status) { metrics_->Record(metrics_->Unmatched(), status, 0); });
     return http_->Start();
 }

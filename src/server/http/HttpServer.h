@@ -31,13 +31,8 @@ public:
     };
     // Runs on a worker thread; may block on the stores.
     using Handler = std::function<Response(const RawRequest& request, const std::string& remoteAddress)>;
-    // The body limit of a request and whether its handler is quick, chosen from its method and target before the body
-    // is read.
-    struct Plan {
-        int64_t bodyLimit = 0;
-        bool quick = false;
-    };
-    using Planner = std::function<Plan(http::verb method, const std::string& target)>;
+    // The plan of a request, chosen from its method and target before the body is read.
+    using Planner = std::function<RequestPlan(http::verb method, const std::string& target)>;
     // Answers a request refused before its handler ran (413, 400); counted by the caller's metrics.
     using Refused = std::function<void(unsigned status)>;
 

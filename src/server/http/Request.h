@@ -33,6 +33,13 @@ struct Request {
     std::string Query(const std::string& key, const std::string& fallback = "") const;
 };
 
+// What is decided for a request from its header alone, before its body is read: the body's limit, and whether its
+// handler is quick (answers from Redis alone, on threads of its own).
+struct RequestPlan {
+    int64_t bodyLimit = 0;
+    bool quick = false;
+};
+
 struct Response {
     unsigned status = 200;
     std::string body;

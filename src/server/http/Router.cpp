@@ -98,7 +98,7 @@ Router::Match Router::Find(http::verb method, const std::string& path, std::vect
     return m;
 }
 
-Router::Plan Router::PlanFor(http::verb method, const std::string& target, int64_t fallbackBodyLimit) const {
+RequestPlan Router::PlanFor(http::verb method, const std::string& target, int64_t fallbackBodyLimit) const {
     std::string path;
     std::map<std::string, std::string> query;
     if (!SplitTarget(target, path, query)) return {fallbackBodyLimit, false};

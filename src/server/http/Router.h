@@ -38,12 +38,8 @@ public:
     };
     // Fills request.params when a route matches.
     Match Find(http::verb method, const std::string& path, std::vector<std::string>& params) const;
-    // The body limit and the handler threads for a request target, known from the header alone.
-    struct Plan {
-        int64_t bodyLimit = 0;
-        bool quick = false;
-    };
-    Plan PlanFor(http::verb method, const std::string& target, int64_t fallbackBodyLimit) const;
+    // The plan for a request target, known from the header alone.
+    RequestPlan PlanFor(http::verb method, const std::string& target, int64_t fallbackBodyLimit) const;
     const std::vector<Route>& Routes() const { return routes_; }
 
     // Splits a target into its path and decoded query; false when the percent-encoding is broken.

@@ -79,7 +79,7 @@ Leaderboards::Leaderboards(ServerContext& ctx, const RunVerifier* verifier)
     : ctx_(ctx),
       verifier_(verifier),
       writer_(*ctx.pg, ctx.config.scoreWriters, static_cast<size_t>(ctx.config.scoreBatchSize),
-              [this](const auto& scores, const auto& bests) { return AddAll(scores, bests); }) {
+              [this](const auto& scores, const auto& bests) { return Add(scores, bests); }) {
     for (const auto& name : ctx_.config.boards) {
         auto b = std::make_unique<Board>();
         b->name = name;
@@ -132,20 +132,24 @@ void Leaderboards::MakeReady(Board& board) {
     }
 }
 
-std::vector<RedisReply> Leaderboards::ReadyPipeline(Board& board, std::vector<std::vector<std::string>> commands) {
-    commands.insert(commands.begin(), {"EXISTS", ReadyKey(board.name)});
+std::vector<RedisReply> Leaderboards::UntilReady(Board& board, const std::function<std::optional<std::vector<RedisReply>>()>& read) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!board.stale.load()) {
-            auto replies = ctx_.redis->Pipeline(commands);
-            for (const auto& r : replies) Check(r);
-            if (replies.front().Integer() == 1) {
-                replies.erase(replies.begin());
-                return replies;
-            }
-        }
+        if (!board.stale.load())
+            if (auto replies = read()) return std::move(*replies);
         MakeReady(board);
     }
     throw StoreUnavailable("redis: the board did not become ready");
+}
+
+std::vector<RedisReply> Leaderboards::ReadyPipeline(Board& board, std::vector<std::vector<std::string>> commands) {
+    commands.insert(commands.begin(), {"EXISTS", ReadyKey(board.name)});
+    return UntilReady(board, [&]() -> std::optional<std::vector<RedisReply>> {
+        auto replies = ctx_.redis->Pipeline(commands);
+        for (const auto& r : replies) Check(r);
+        if (replies.front().Integer() != 1) return std::nullopt;
+        replies.erase(replies.begin());
+        return replies;
+    });
 }
 
 std::vector<Leaderboards::Row> Leaderboards::RankPage(const std::vector<std::pair<int64_t, int64_t>>& page,
@@ -213,40 +217,27 @@ std::string Leaderboards::RowsText(const std::vector<Row>& rows, const RedisRepl
     return out + "]";
 }
 
-namespace {
-
-std::vector<std::string> AddKeys(const std::string& board) { return {Leaderboards::Key(board), Leaderboards::ReadyKey(board)}; }
-std::vector<std::string> AddArgs(int64_t best, const std::string& member) {
-    return {std::to_string(best), member, std::to_string(TopPages::SharedRows())};
-}
-std::optional<int64_t> AddResult(const RedisReply& reply) {
-    Check(reply);
-    auto fields = reply.Strings();
-    if (fields.size() != 2 || !fields[0] || !fields[1] || *fields[0] != "1") return std::nullopt;
-    return std::stoll(*fields[1]);
-}
-
-}  // namespace
-
-std::optional<int64_t> Leaderboards::Add(const Board& board, int64_t best, const std::string& member) {
-    return AddResult(AddScript().Run(*ctx_.redis, AddKeys(board.name), AddArgs(best, member)));
-}
-
-std::vector<std::optional<int64_t>> Leaderboards::AddAll(const std::vector<const ScoreWriter::Score*>& scores,
-                                                         const std::vector<int64_t>& bests) {
+std::vector<std::optional<int64_t>> Leaderboards::Add(const std::vector<const ScoreWriter::Score*>& scores,
+                                                      const std::vector<int64_t>& bests) {
     std::vector<std::optional<int64_t>> out(scores.size());
     try {
         std::vector<RedisCommand> commands;
         for (size_t i = 0; i < scores.size(); ++i)
-            commands.push_back(AddScript().Command(AddKeys(scores[i]->board), AddArgs(bests[i], std::to_string(scores[i]->playerId))));
+            commands.push_back(AddScript().Command({Key(scores[i]->board), ReadyKey(scores[i]->board)},
+                                                   {std::to_string(bests[i]), std::to_string(scores[i]->playerId),
+                                                    std::to_string(TopPages::SharedRows())}));
         auto replies = ctx_.redis->Pipeline(commands);
         for (size_t i = 0; i < scores.size(); ++i) {
-            if (RedisScript::Missing(replies[i]))
-                replies[i] = AddScript().Run(*ctx_.redis, AddKeys(scores[i]->board), AddArgs(bests[i], std::to_string(scores[i]->playerId)));
-            out[i] = AddResult(replies[i]);
+            AddScript().Fill(*ctx_.redis, commands[i], replies[i]);
+            Check(replies[i]);
+            auto fields = replies[i].Strings();
+            if (fields.size() == 2 && fields[0] && fields[1] && *fields[0] == "1") out[i] = std::stoll(*fields[1]);
         }
-    } catch (const std::exception&) {
-        // The scores are committed; each post asks for its rank again, which rebuilds the board or answers none.
+    } catch (const std::exception& e) {
+        // The scores are committed but their boards in Redis may lack them: each is rebuilt before it answers again.
+        for (const ScoreWriter::Score* s : scores)
+            if (auto it = boards_.find(s->board); it != boards_.end()) it->second->stale.store(true);
+        Log::Warn(std::string("leaderboards: committed scores did not reach Redis: ") + e.what());
         return std::vector<std::optional<int64_t>>(scores.size());
     }
     return out;
@@ -300,7 +291,7 @@ Response Leaderboards::PostScore(Request& req) {
     if (auto run = body.find("run"); run != body.end() && !run->is_null()) runText = run->dump();
     int64_t now = ctx_.now();
 
-    const std::string key = Key(board.name), member = std::to_string(req.playerId);
+    const std::string key = Key(board.name);
     // The rank a best score takes: one more than the better scores. With Redis away the score still counts (it is
     // committed in PostgreSQL) and the answer says no rank; the board is rebuilt before it answers again.
     auto rankOf = [&](int64_t best) -> nlohmann::json {
@@ -315,8 +306,9 @@ Response Leaderboards::PostScore(Request& req) {
     auto answerFor = [&](int64_t best, const nlohmann::json& rank) {
         return Response::Json(200, {{"board", board.name}, {"score", score}, {"best", best}, {"rank", rank}, {"verified", verified}});
     };
+    ScoreWriter::Score posted{board.name, req.playerId, score, verified, runText, now};
     if (idemKey.empty()) {
-        auto written = writer_.Write({board.name, req.playerId, score, verified, runText, now});
+        auto written = writer_.Write(posted);
         if (written.better && !board.stale.load()) return answerFor(written.best, *written.better + 1);
         return answerFor(written.best, rankOf(written.best));
     }
@@ -324,16 +316,11 @@ Response Leaderboards::PostScore(Request& req) {
     int64_t best = 0;
     Response answer = ctx_.pg->Run([&](pqxx::connection& c) {
         pqxx::work t(c);
-        best = ScoreWriter::WriteIn(t, {board.name, req.playerId, score, verified, runText, now});
+        best = ScoreWriter::WriteIn(t, posted);
         return Idempotency::Commit(c, t, req.playerId, idemKey, route, answerFor(best, rankOf(best)), now);
     });
     if (Idempotency::IsReplay(answer)) return answer;
-    try {
-        Add(board, best, member);
-    } catch (const std::exception& e) {
-        board.stale.store(true);
-        Log::Warn("leaderboard " + board.name + ": a committed score did not reach Redis: " + e.what());
-    }
+    Add({&posted}, {best});
     return answer;
 }
 
@@ -371,20 +358,17 @@ Response Leaderboards::Top(Request& req) {
     int64_t offset = Validate::QueryInteger(req.Query("cursor"), "cursor", 0, 0, kMaxOffset);
     const std::string me = std::to_string(req.playerId);
     // One round trip for the caller's part: the board's version and size, the caller's score, rank and name.
-    std::vector<RedisReply> mine;
+    const std::vector<RedisCommand> commands = {CallerScript().Command({Key(board.name), ReadyKey(board.name)}, {me}),
+                                                {"HGET", "names", me}};
     std::vector<std::optional<std::string>> fields;
-    for (int attempt = 0; fields.size() < 2; ++attempt) {
-        if (!board.stale.load()) {
-            const std::vector<std::string> keys = {Key(board.name), ReadyKey(board.name)};
-            mine = ctx_.redis->Pipeline({CallerScript().Command(keys, {me}), {"HGET", "names", me}});
-            if (RedisScript::Missing(mine[0])) mine[0] = CallerScript().Run(*ctx_.redis, keys, {me});
-            for (const auto& r : mine) Check(r);
-            fields = mine[0].Strings();
-            if (fields.size() >= 2) break;
-        }
-        if (attempt == 1) throw StoreUnavailable("redis: the board did not become ready");
-        MakeReady(board);
-    }
+    auto mine = UntilReady(board, [&]() -> std::optional<std::vector<RedisReply>> {
+        auto replies = ctx_.redis->Pipeline(commands);
+        CallerScript().Fill(*ctx_.redis, commands[0], replies[0]);
+        for (const auto& r : replies) Check(r);
+        fields = replies[0].Strings();  // empty while the board is not ready
+        if (fields.size() < 2) return std::nullopt;
+        return replies;
+    });
     if (!fields[0] || !fields[1]) throw StoreUnavailable("redis: the board's version is missing");
     const std::string& version = *fields[0];
     int64_t total = std::stoll(*fields[1]);

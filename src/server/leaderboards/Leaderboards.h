@@ -2,6 +2,7 @@
 // ranks them and is rebuilt from PostgreSQL whenever it is missing.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,6 +55,10 @@ private:
     Board& BoardOf(const Request& req);
     // Rebuilds the board from PostgreSQL unless another thread has just done so; throws StoreUnavailable when it cannot.
     void MakeReady(Board& board);
+    // Runs read (which gives nothing while the board is not ready in Redis), rebuilding the board and trying once
+    // more when it gives nothing.
+    std::vector<class RedisReply> UntilReady(Board& board,
+                                             const std::function<std::optional<std::vector<class RedisReply>>()>& read);
     // Runs the commands after an EXISTS of the ready flag, rebuilding first when the board is missing.
     std::vector<class RedisReply> ReadyPipeline(Board& board, std::vector<std::vector<std::string>> commands);
     // Ranks a page sorted best first whose first row has competition rank firstRank.
@@ -67,13 +72,11 @@ private:
     std::string RowsText(const std::vector<Row>& rows, const class RedisReply* fetchedNames = nullptr);
     // The rows from offset, made from Redis, with the board version read before them.
     std::shared_ptr<const TopPages::Page> MakePage(const Board& board, int64_t offset, int64_t limit);
-    // ZADD GT of a committed best, moving the board's version when one of the shared rows changed. Returns the
-    // number of better scores, or nothing when the board is not ready in Redis.
-    std::optional<int64_t> Add(const Board& board, int64_t best, const std::string& member);
-    // Add for a batch of committed scores in one round trip; nothing for a score whose board is not ready, and for
-    // all of them when Redis fails.
-    std::vector<std::optional<int64_t>> AddAll(const std::vector<const ScoreWriter::Score*>& scores,
-                                               const std::vector<int64_t>& bests);
+    // ZADD GT of committed bests in one round trip, moving a board's version when one of its shared rows changed.
+    // Gives the number of better scores for each, nothing for a score whose board is not ready in Redis, and
+    // nothing for all when Redis fails (their boards are then marked stale).
+    std::vector<std::optional<int64_t>> Add(const std::vector<const ScoreWriter::Score*>& scores,
+                                            const std::vector<int64_t>& bests);
     // True when the score was recomputed from its run; an HttpError when it must be refused.
     bool Verify(const Board& board, const nlohmann::json& body, int64_t score, int64_t playerId);
 

@@ -20,23 +20,27 @@ RedisScript::RedisScript(std::string text) : text_(std::move(text)) {
     }
 }
 
-RedisCommand RedisScript::Make(const std::string& verb, const std::string& body, const std::vector<std::string>& keys,
-                               const std::vector<std::string>& args) const {
-    RedisCommand c = {verb, body, std::to_string(keys.size())};
+RedisCommand RedisScript::Command(const std::vector<std::string>& keys, const std::vector<std::string>& args) const {
+    RedisCommand c = {"EVALSHA", sha1_, std::to_string(keys.size())};
     c.insert(c.end(), keys.begin(), keys.end());
     c.insert(c.end(), args.begin(), args.end());
     return c;
 }
 
-RedisCommand RedisScript::Command(const std::vector<std::string>& keys, const std::vector<std::string>& args) const {
-    return Make("EVALSHA", sha1_, keys, args);
-}
-
 bool RedisScript::Missing(const RedisReply& reply) { return reply.IsError() && reply.String().rfind("NOSCRIPT", 0) == 0; }
 
+void RedisScript::Fill(RedisPool& redis, const RedisCommand& sent, RedisReply& reply) const {
+    if (!Missing(reply)) return;
+    RedisCommand full = sent;
+    full[0] = "EVAL";
+    full[1] = text_;
+    reply = redis.Command(full);
+}
+
 RedisReply RedisScript::Run(RedisPool& redis, const std::vector<std::string>& keys, const std::vector<std::string>& args) const {
-    RedisReply reply = redis.Command(Command(keys, args));
-    if (Missing(reply)) reply = redis.Command(Make("EVAL", text_, keys, args));
+    RedisCommand command = Command(keys, args);
+    RedisReply reply = redis.Command(command);
+    Fill(redis, command, reply);
     return reply;
 }
 

@@ -15,12 +15,13 @@ public:
     // The EVALSHA command; its reply is Missing() when Redis lacks the script.
     RedisCommand Command(const std::vector<std::string>& keys, const std::vector<std::string>& args) const;
     static bool Missing(const RedisReply& reply);
-    // One call: EVALSHA, then EVAL (which also keeps the script in Redis) when it is missing.
+    // When the reply to sent (a Command() of this script, alone or in a pipeline) is Missing(), sends the script in
+    // full (EVAL, which also keeps it in Redis) and takes that reply instead.
+    void Fill(RedisPool& redis, const RedisCommand& sent, RedisReply& reply) const;
+    // One call: EVALSHA, then EVAL when it is missing.
     RedisReply Run(RedisPool& redis, const std::vector<std::string>& keys, const std::vector<std::string>& args) const;
 
 private:
-    RedisCommand Make(const std::string& verb, const std::string& body, const std::vector<std::string>& keys,
-                      const std::vector<std::string>& args) const;
 
     std::string text_;
     std::string sha1_;
